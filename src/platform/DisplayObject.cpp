@@ -1,6 +1,7 @@
 #include "platform/DisplayObject.hpp"
 
 #include "platform/Group.hpp"
+#include "platform/Mask.hpp"
 
 namespace iq::platform {
 
@@ -121,6 +122,22 @@ bool DisplayObject::dispatchTouch(const TouchEvent& e) {
         if (it->fn && it->fn(e)) return true;
     }
     return false;
+}
+
+bool DisplayObject::maskAllows(double lx, double ly) const {
+    if (!mask) return true;
+    if (maskScaleX == 0 || maskScaleY == 0) return false;
+    double mx = (lx - maskX) / maskScaleX + mask->width() / 2.0;
+    double my = (ly - maskY) / maskScaleY + mask->height() / 2.0;
+    return mask->at(mx, my) > 0;
+}
+
+void DisplayObject::render(Renderer& r, const Affine& parentTransform, double parentAlpha) {
+    if (!isVisible || removed_ || parentAlpha * alpha <= 0) return;
+    if (mask)
+        drawMasked(r, *this, parentTransform, parentAlpha);
+    else
+        draw(r, parentTransform, parentAlpha);
 }
 
 void DisplayObject::removeSelf() {

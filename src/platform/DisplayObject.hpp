@@ -15,7 +15,9 @@
 namespace iq::platform {
 
 class Group;
+class Mask;
 class Renderer;
+class Stage;
 struct TouchEvent;
 
 // Numeric properties that tweens and the framework address by name.
@@ -74,6 +76,14 @@ public:
     std::string name;
     Table props;  // fields a layout or a caller attaches
 
+    // A bitmap mask in the object's own coordinates: its centre at (maskX, maskY), its pixels
+    // one point each before maskScaleX/Y. White shows the object, black hides it, and so does
+    // everything outside the mask picture.
+    std::shared_ptr<const Mask> mask;
+    double maskX = 0, maskY = 0, maskScaleX = 1, maskScaleY = 1;
+    // Whether a point of the own coordinates shows through the mask (always without one).
+    bool maskAllows(double lx, double ly) const;
+
     // Size of the object's own geometry (before scale).
     virtual double width() const { return localBounds().w; }
     virtual double height() const { return localBounds().h; }
@@ -116,11 +126,16 @@ public:
     void removeSelf();
     bool removed() const { return removed_; }
 
-    // Draws the object with the given parent transform and alpha.
+    // Draws the object, with its mask when it has one: what a group calls for each child.
+    // The transform maps the parent's coordinates to device pixels.
+    void render(Renderer& r, const Affine& parentTransform, double parentAlpha);
+    // Draws the object's own picture (and a group's children) with the given parent
+    // transform and alpha, ignoring the mask.
     virtual void draw(Renderer& r, const Affine& parentTransform, double parentAlpha) = 0;
 
 protected:
     friend class Group;
+    friend class Stage;
     Group* parent_ = nullptr;
     bool removed_ = false;
     bool isStageRoot_ = false;  // set by the stage on its root group

@@ -1,6 +1,10 @@
 #include "platform/Engine.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/Audio.hpp"
 #include "platform/Files.hpp"
@@ -52,34 +56,73 @@ void Engine::releaseLater(std::shared_ptr<Object> o) {
 }
 
 void Engine::step() {
+    struct FrameMark {
+        bool& flag;
+        explicit FrameMark(bool& f) : flag(f) { flag = true; }
+        ~FrameMark() { flag = false; }
+    } mark(inFrame_);
     const Ticks now = clock_.now();
     // 1. input of this frame, and outside completions (audio, network, dialogs)
     input_->dispatchFrame();
     audio_->update(now);
     http_->poll();
     native_->update();
+    services_->update();
     // 2. timers due at or before now
     timers_->fireDue(now);
     // 3. tweens
     tweens_->advance(now);
     // 4. the frame event
     FrameEvent fe{clock_.frame(), ticksToMs(now)};
-    auto snapshot = frameListeners_;
-    for (auto& e : snapshot)
-        if (e.fn) e.fn(fe);
+    // Listeners added now wait for the next frame; one removed now does not run again. The
+    // call goes through a copy, so a listener may remove itself.
+    const std::size_t count = frameListeners_.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (FrameListener fn = frameListeners_[i].fn) fn(fe);
     std::erase_if(frameListeners_, [](const FrameEntry& e) { return !e.fn; });
     // 5. physics
     physics_->stepAll();
     // 6. deferred releases
     stage_->releaseRemoved();
     releases_.clear();
-    // 7. drawing
+    // 7. drawing (the native panels stay above whatever the game raised this frame)
+    native_->keepOnTop();
     renderer_->present();
     clock_.advanceFrame();
 }
 
-void Engine::run() {
-    while (!quitRequested_) step();
+void Engine::pollWindowEvents() {
+    if (opts_.headless || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) input_->handleSdlEvent(ev);
+}
+
+void Engine::run(std::int64_t maxFrames) {
+    std::int64_t ran = 0;
+    auto more = [&] { return !quitRequested_ && (maxFrames < 0 || ran < maxFrames); };
+    if (opts_.headless) {
+        while (more()) {
+            step();
+            ++ran;
+        }
+        return;
+    }
+    // Wall-clock pacing belongs to the window only; the game itself sees the virtual clock.
+    using WallClock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<WallClock::duration>(
+        std::chrono::duration<double>(1.0 / FRAMES_PER_SECOND));
+    auto next = WallClock::now();
+    while (more()) {
+        pollWindowEvents();
+        step();
+        ++ran;
+        next += period;
+        const auto now = WallClock::now();
+        if (now < next)
+            std::this_thread::sleep_until(next);
+        else if (now - next > period * MAX_CATCH_UP)
+            next = now;  // too far behind: drop the lost time instead of racing
+    }
 }
 
 }  // namespace iq::platform

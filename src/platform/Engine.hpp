@@ -34,8 +34,8 @@ struct EngineOptions {
     int width = 320;  // virtual screen (headless) or initial window size, device pixels
     int height = 480;
     std::uint64_t seed = 1;
-    std::filesystem::path resourceDir;  // empty: found beside the executable
-    std::filesystem::path dataDir;      // empty: the user's documents folder
+    std::filesystem::path resourceDir{};  // empty: found beside the executable
+    std::filesystem::path dataDir{};      // empty: the user's documents folder
     std::string title = "Inkquake";
 };
 
@@ -83,12 +83,21 @@ public:
 
     // Runs one frame.
     void step();
-    // Runs frames until quit() (window: paced to 30 fps).
-    void run();
+    // Runs frames until quit(), or until maxFrames frames have run when it is not negative.
+    // In a window the loop polls the window's events and paces itself to 30 frames a
+    // second (it catches up at most MAX_CATCH_UP frames, then drops the lost time);
+    // headless it never sleeps.
+    void run(std::int64_t maxFrames = -1);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // True while step() runs; things made during a frame wait for the next one.
+    bool inFrame() const { return inFrame_; }
+
+    static constexpr int MAX_CATCH_UP = 4;
 
 private:
+    void pollWindowEvents();
+
     EngineOptions opts_;
     Clock clock_;
     Random random_;
@@ -114,6 +123,7 @@ private:
     ListenerId nextListener_ = 1;
     std::vector<std::shared_ptr<Object>> releases_;
     bool quitRequested_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace iq::platform

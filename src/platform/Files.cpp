@@ -102,17 +102,30 @@ bool Files::writeFileAtomic(const fs::path& p, const std::string& text, std::str
         return fail(error, "cannot write " + p.string());
     }
     ::chmod(tmpl.c_str(), 0644);
-    if (::rename(tmpl.c_str(), p.c_str()) != 0) {
-        saved = errno;
-        ::unlink(tmpl.c_str());
+    return replaceWith(tmpl, p, error);
+}
+
+bool Files::replaceWith(const fs::path& tmp, const fs::path& target, std::string* error) {
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(tmp.c_str());
         errno = saved;
-        return fail(error, "cannot replace " + p.string());
+        return fail(error, "cannot replace " + target.string());
     }
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+    return true;
+}
+
+bool Files::isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
     return true;
 }
 

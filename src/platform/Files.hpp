@@ -38,6 +38,14 @@ public:
     static bool writeFileAtomic(const std::filesystem::path& p, const std::string& text,
                                 std::string* error = nullptr);
 
+    // Moves a finished temporary file over its target in the same folder and syncs the
+    // folder; on failure the temporary file is removed and the old target stays.
+    static bool replaceWith(const std::filesystem::path& tmp, const std::filesystem::path& target,
+                            std::string* error = nullptr);
+    // A single file name: not empty, no folder separators, not "." or "..", no control
+    // characters. Names that come from outside (downloads, caches) must pass this.
+    static bool isPlainFileName(const std::string& name);
+
     bool exists(const std::string& name, BaseDir base) const;
     bool remove(const std::string& name, BaseDir base) const;
 

@@ -61,7 +61,7 @@ void Group::draw(Renderer& r, const Affine& parentTransform, double parentAlpha)
     double a = parentAlpha * alpha;
     // Copy: drawing never changes the tree, but be safe against re-entrant removal.
     auto kids = children_;
-    for (const auto& c : kids) c->draw(r, t, a);
+    for (const auto& c : kids) c->render(r, t, a);
 }
 
 void Group::removeChildren() {

@@ -1,7 +1,11 @@
-// STUB: placeholder so the tree builds; replaced by the real service.
+// The physics service: owns the default world and steps every running world once a frame
+// (step 5 of the frame). A scene that needs other gravity makes a world of its own.
 #pragma once
 
-#include "platform/Clock.hpp"
+#include <memory>
+#include <vector>
+
+#include "platform/PhysicsWorld.hpp"
 
 namespace iq::platform {
 
@@ -9,12 +13,23 @@ class Engine;
 
 class Physics {
 public:
-    explicit Physics(Engine& e) : engine_(e) {}
-    // Steps every running world once (kinematic sync, step, queued changes, dynamic sync,
-    // queued collision events).
-    void stepAll() {}
+    Physics();
+    explicit Physics(Engine&) : Physics() {}
+
+    // The world round play and the menus use unless they made their own.
+    PhysicsWorld& world() { return *default_; }
+    // A further world, stepped while it is running and someone holds it.
+    PhysicsWorldPtr createWorld();
+
+    // The object's body in any world (the default world first), or null.
+    BodyPtr bodyOf(const DisplayObject* obj) const;
+
+    // Steps every world once, in creation order.
+    void stepAll();
+
 private:
-    [[maybe_unused]] Engine& engine_;
+    PhysicsWorldPtr default_;
+    std::vector<std::weak_ptr<PhysicsWorld>> worlds_;
 };
 
 }  // namespace iq::platform

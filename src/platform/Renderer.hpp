@@ -1,19 +1,139 @@
-// STUB: placeholder so the tree builds; replaced by the real service.
+// Draws the display tree with SDL's software renderer: into a resizable window, with the
+// content area letterboxed at the window's full resolution, or (headless) into a surface
+// that is drawn only when a capture is due. Owns the textures, image and font caches.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "platform/Clock.hpp"
+#include "platform/DisplayObject.hpp"
+#include "platform/Geometry.hpp"
+#include "platform/Letterbox.hpp"
+#include "platform/Paint.hpp"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+struct SDL_Rect;
+typedef struct _TTF_Font TTF_Font;
 
 namespace iq::platform {
 
 class Engine;
+class Renderer;
+
+// A texture made by one renderer. The renderer empties every texture it made before it goes,
+// so an object that outlives it finds its texture invalid and makes a new one if drawn again.
+class Texture {
+    struct Key {};  // only the renderer makes textures
+
+public:
+    Texture(Key, SDL_Texture* t, const Renderer* owner, int w, int h)
+        : sdl_(t), owner_(owner), width_(w), height_(h) {}
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    ~Texture();
+    SDL_Texture* sdl() const { return sdl_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool validFor(const Renderer& r) const { return sdl_ && owner_ == &r; }
+
+private:
+    friend class Renderer;
+    SDL_Texture* sdl_;
+    const Renderer* owner_;
+    int width_, height_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
 
 class Renderer {
 public:
-    explicit Renderer(Engine& e) : engine_(e) {}
-    // Draws the stage (window: every frame; headless: when a capture is due).
-    void present() {}
+    explicit Renderer(Engine& e);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Step 7 of a frame: in a window draws and shows the stage every frame; headless draws
+    // only when a capture was asked for this frame.
+    void present();
+
+    // Screen geometry, from the current output size.
+    int pixelWidth() const;
+    int pixelHeight() const;
+    Letterbox letterbox() const { return Letterbox::fit(pixelWidth(), pixelHeight()); }
+    double contentScale() const { return letterbox().contentScale(); }
+    double pixelsPerPoint() const { return letterbox().pixelsPerPoint; }
+    double screenOriginX() const { return letterbox().screenOriginX(); }
+    double screenOriginY() const { return letterbox().screenOriginY(); }
+    Point windowToContent(double px, double py) const { return letterbox().toContent(px, py); }
+    Point contentToWindow(double cx, double cy) const { return letterbox().toDevice(cx, cy); }
+
+    // Captures: a PNG of the given frame (written when that frame is drawn), or one now.
+    void requestCapture(std::int64_t frame, std::filesystem::path png);
+    bool captureNow(const std::filesystem::path& png);
+    // Draws the stage into the back buffer now (no present, no capture).
+    void drawFrame();
+    // A pixel of the last drawn frame as 0..255 components; black outside the screen.
+    Color readPixel(int px, int py);
+
+    // Resources. An image file is loaded once per path; null when it cannot be read.
+    TexturePtr imageTexture(const std::filesystem::path& path);
+    TexturePtr textureFromSurface(SDL_Surface* s);
+    // A font at a pixel size, opened once per (path, size); null when it cannot be opened.
+    TTF_Font* font(const std::string& path, int pixelSize);
+
+    // Drawing primitives for the display objects, in device pixels.
+    void fillRect(const Rect& device, const Color& c, double alpha, BlendMode mode);
+    void drawTriangles(const std::vector<SDL_Vertex>& v, const Texture* tex, BlendMode mode);
+    // Draws src of tex so that it covers the local rectangle dst under t.
+    void drawTexture(const Texture& tex, const SDL_Rect* src, const Affine& t, const Rect& dst,
+                     double alpha, BlendMode mode, const Color& tint = {});
+    // Offscreen layers (for masks): drawing goes into a transparent layer of the given
+    // device rectangle until popLayer, which hands back its pixels (ARGB, row by row).
+    void pushLayer(int x, int y, int w, int h);
+    std::vector<std::uint32_t> popLayer();
+    void drawPixels(int x, int y, int w, int h, const std::vector<std::uint32_t>& argb);
+
+    // A handle that empties when the renderer goes, for objects that measure themselves
+    // again when they change.
+    std::weak_ptr<Renderer*> handle() const { return self_; }
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    bool windowed() const { return window_ != nullptr; }
+
 private:
-    [[maybe_unused]] Engine& engine_;
+    void drawStage();
+    bool savePng(const std::filesystem::path& png);
+    TexturePtr adopt(SDL_Texture* t, int w, int h);
+
+    Engine& engine_;
+    std::shared_ptr<Renderer*> self_ = std::make_shared<Renderer*>(this);
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless back buffer
+    SDL_Renderer* renderer_ = nullptr;
+    bool videoStarted_ = false;
+    bool ttfStarted_ = false;
+    std::vector<std::weak_ptr<Texture>> textures_;
+    std::size_t pruneAt_ = 256;
+    std::unordered_map<std::string, TexturePtr> images_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::multimap<std::int64_t, std::filesystem::path> captures_;
+    struct Layer {
+        SDL_Texture* target;
+        SDL_Texture* previous;
+        int x, y, w, h;
+    };
+    std::vector<Layer> layers_;
 };
 
 }  // namespace iq::platform

@@ -1,7 +1,13 @@
-// STUB: placeholder so the tree builds; replaced by the real service.
+// The outside services the game talks to (social network, usage analytics, game network),
+// each behind its interface. The engine starts with the local implementations; tests put
+// recording fakes in their place.
 #pragma once
 
-#include "platform/Clock.hpp"
+#include <memory>
+
+#include "platform/Analytics.hpp"
+#include "platform/GameNetwork.hpp"
+#include "platform/SocialNetwork.hpp"
 
 namespace iq::platform {
 
@@ -9,10 +15,26 @@ class Engine;
 
 class Services {
 public:
-    explicit Services(Engine& e) : engine_(e) {}
+    explicit Services(Engine& e);
+    Services(std::unique_ptr<SocialNetwork> social, std::unique_ptr<Analytics> analytics,
+             std::unique_ptr<GameNetwork> gameNetwork);
+    ~Services();
+
+    SocialNetwork& social() { return *social_; }
+    Analytics& analytics() { return *analytics_; }
+    GameNetwork& gameNetwork() { return *gameNetwork_; }
+
+    void setSocial(std::unique_ptr<SocialNetwork> s);
+    void setAnalytics(std::unique_ptr<Analytics> a);
+    void setGameNetwork(std::unique_ptr<GameNetwork> g);
+
+    // Delivers the answers due this frame (step 1, with the other outside completions).
+    void update();
 
 private:
-    [[maybe_unused]] Engine& engine_;
+    std::unique_ptr<SocialNetwork> social_;
+    std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<GameNetwork> gameNetwork_;
 };
 
 }  // namespace iq::platform

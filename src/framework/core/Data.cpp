@@ -1,0 +1,161 @@
+#include "framework/core/Data.hpp"
+
+#include "framework/core/AppError.hpp"
+#include "framework/core/DataFile.hpp"
+#include "framework/events/Events.hpp"
+#include "framework/events/Manager.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Files.hpp"
+
+namespace iq {
+
+namespace {
+
+bool hasKey(const Table& t, const Table::Key& k) {
+    if (const auto* d = std::get_if<double>(&k)) return t.has(*d);
+    return t.has(std::get<std::string>(k));
+}
+
+// A value read from the file may stand in for a default only when it has the default's
+// kind, and its nested values have the kinds of the default's nested values.
+bool fitsDefault(const Value& def, const Value& read) {
+    if (def.kind() != read.kind()) return false;
+    if (!def.isTable()) return true;
+    const Table& d = *def.asTable();
+    bool ok = true;
+    read.asTable()->forEach([&](const Table::Key& k, const Value& v) {
+        if (ok && hasKey(d, k)) ok = fitsDefault(d.get(k), v);
+    });
+    return ok;
+}
+
+}  // namespace
+
+Data::Data(App& app, std::string key) : Module(app, std::move(key)) {
+    app.depends("Manager");
+    live_.set("volume", 1);
+    live_.set("sfx", true);
+    live_.set("music", true);
+}
+
+Value Data::get(const std::string& key) const {
+    Value v = live_.get(key);
+    if (v.isText())
+        if (auto n = datafile::readNumber(v.asText())) return *n;
+    return v;
+}
+
+void Data::set(const std::string& key, Value v, bool overwrite) {
+    setKey(Table::Key(key), std::move(v), overwrite);
+}
+
+void Data::set(const Table& record) {
+    Value k = record.get(1);
+    if (!k.isText() && !k.isNumber()) return;
+    Table::Key key = k.isNumber() ? Table::Key(k.asNumber()) : Table::Key(k.asText());
+    setKey(key, record.get(2), record.get(3).truthy());
+}
+
+void Data::setKey(const Table::Key& key, Value v, bool overwrite) {
+    Value current = live_.get(key);
+    if (v.isNumber()) {
+        if (!current.truthy()) {
+            live_.set(key, std::move(v));  // the persisted copy is not touched here
+            return;
+        }
+        Value next = v;
+        if (!overwrite) {
+            std::optional<double> base;
+            if (current.isNumber())
+                base = current.asNumber();
+            else if (current.isText())
+                base = datafile::readNumber(current.asText());
+            if (!base)
+                throw AppError("Data: cannot add a number to " + Table::keyText(key) +
+                               ", which holds a " + current.typeName());
+            next = *base + v.asNumber();
+        }
+        live_.set(key, next);
+        if (hasKey(persisted_, key)) persisted_.set(key, next);
+        return;
+    }
+    if (v.isText()) {
+        if (v.asText() == "true")
+            v = true;
+        else if (v.asText() == "false")
+            v = false;
+    }
+    live_.set(key, v);
+    if (hasKey(persisted_, key)) persisted_.set(key, v);  // nil takes the key out of both
+}
+
+bool Data::save() { return save(persisted_, DATA_FILE); }
+
+bool Data::save(const Table& t, const std::string& file) {
+    std::string error;
+    auto text = datafile::write(t, &error);
+    if (!text) {
+        report("Data: " + file + " not saved: " + error);
+        return false;
+    }
+    if (!app().engine().files().writeText(file, *text, platform::BaseDir::Documents, &error)) {
+        report("Data: " + file + " not saved: " + error);
+        return false;
+    }
+    app().manager().dispatchEvent(DATA.save);
+    return true;
+}
+
+TablePtr Data::load(std::optional<std::string> file) {
+    const std::string name = file.value_or(DATA_FILE);
+    platform::Files& files = app().engine().files();
+    if (!files.exists(name, platform::BaseDir::Documents)) save(persisted_, name);
+    std::optional<std::string> text = files.readText(name, platform::BaseDir::Documents);
+    if (!text) report("Data: " + name + " could not be read; the values in memory stay");
+    TablePtr read = datafile::read(text.value_or(std::string()));
+    if (!file) {
+        TablePtr defaults = defaultsTable();
+        read->forEach([&](const Table::Key& k, const Value& v) {
+            if (hasKey(*defaults, k) && !fitsDefault(defaults->get(k), v)) {
+                report("Data: " + Table::keyText(k) + " in " + name +
+                       " does not fit its default; the default stays");
+                return;
+            }
+            persisted_.set(k, v);
+            setKey(k, v, true);
+        });
+    }
+    app().manager().dispatchEvent(DATA.load);
+    return read;
+}
+
+TablePtr Data::reset() {
+    app().manager().dispatchEvent(DATA.reset);
+    save(*defaultsTable(), DATA_FILE);
+    return load();
+}
+
+void Data::applyDefaults() {
+    TablePtr defaults = defaultsTable();
+    defaults->forEach([&](const Table::Key& k, const Value& v) {
+        // the store gets its own copy, so that progress never writes into the defaults
+        Value mine = v.isTable() ? Value(v.asTable()->deepCopy()) : v;
+        persisted_.set(k, mine);
+        setKey(k, mine, true);
+    });
+}
+
+TablePtr Data::defaultsTable() {
+    Value d = app().globals().get("Defaults");
+    if (auto t = d.asTable()) return t;
+    auto t = Table::make();
+    app().globals().set("Defaults", Value(t));
+    return t;
+}
+
+void Data::report(const std::string& message) {
+    lastError_ = message;
+    app().rawPrint(message);
+}
+
+}  // namespace iq

@@ -1,0 +1,27 @@
+#include "framework/display/Sprite.hpp"
+
+#include "framework/core/AppError.hpp"
+#include "framework/display/DisplayMethods.hpp"
+#include "framework/display/ReferencePoints.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Stage.hpp"
+
+namespace iq {
+
+SpriteModule& SpriteModule::of(App& app) {
+    auto m = app.module<SpriteModule>("Sprite");
+    if (!m) throw AppError("Module Sprite is not available");
+    return *m;
+}
+
+std::shared_ptr<platform::Sprite> SpriteModule::newSprite(const SpriteSet& set,
+                                                          std::string_view anchor) {
+    std::shared_ptr<platform::Sprite> s;
+    if (set.sheet)
+        s = platform::Sprite::make(set.sheet, set.sequences, app().engine().stage().sprites());
+    if (!ReferencePoints::of(app()).set(s, anchor)) return nullptr;
+    DisplayMethods::of(app()).set(s);
+    return s;
+}
+
+}  // namespace iq

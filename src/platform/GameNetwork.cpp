@@ -1,0 +1,143 @@
+#include "platform/GameNetwork.hpp"
+
+#include <SDL_log.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/Files.hpp"
+#include "platform/Settings.hpp"
+
+namespace iq::platform {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json readStore(const Files& files) {
+    Json j;
+    if (auto text = files.readText(LocalGameNetwork::FILE_NAME, BaseDir::Documents))
+        j = Json::parse(*text, nullptr, false);
+    if (!j.is_object()) j = Json::object();
+    for (const char* k : {"leaderboards", "achievements"})
+        if (!j.contains(k) || !j[k].is_object()) j[k] = Json::object();
+    return j;
+}
+
+void writeStore(const Files& files, const Json& j) {
+    std::string error;
+    if (!files.writeText(LocalGameNetwork::FILE_NAME, j.dump(2), BaseDir::Documents, &error))
+        SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "game network: cannot save: %s", error.c_str());
+}
+
+std::string formatScore(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        return std::to_string(static_cast<long long>(v));
+    return std::to_string(v);
+}
+
+}  // namespace
+
+LocalGameNetwork::LocalGameNetwork(const Files& files, const Settings* settings, Presenter present)
+    : files_(files), settings_(settings), present_(std::move(present)) {}
+
+void LocalGameNetwork::init(const std::string& /*service*/,
+                            const GameNetworkCredentials& /*credentials*/, SignedIn done) {
+    // The local network needs no credentials; they are not kept.
+    signedIn_ = false;
+    pending_.post([this, done = std::move(done)] {
+        signedIn_ = true;
+        if (done) done(true);
+    });
+}
+
+void LocalGameNetwork::submitScore(const std::string& leaderboardId, double score,
+                                   const std::string& displayText) {
+    if (leaderboardId.empty() || !std::isfinite(score)) return;
+    Json j = readStore(files_);
+    Json& board = j["leaderboards"][leaderboardId];
+    if (!board.is_object()) board = Json::object();
+    const bool better = !board.contains("best") || !board["best"].is_number() ||
+                        score > board["best"].get<double>();
+    if (better) {
+        board["best"] = score;
+        board["displayText"] = displayText;
+    }
+    board["last"] = score;
+    writeStore(files_, j);
+}
+
+void LocalGameNetwork::unlockAchievement(const std::string& achievementId, double percent,
+                                         bool /*showBanner*/) {
+    if (achievementId.empty() || !std::isfinite(percent)) return;
+    percent = std::clamp(percent, 0.0, 100.0);
+    Json j = readStore(files_);
+    Json& a = j["achievements"][achievementId];
+    if (!a.is_number() || a.get<double>() < percent) a = percent;
+    writeStore(files_, j);
+}
+
+double LocalGameNetwork::bestScore(const std::string& leaderboardId) const {
+    Json j = readStore(files_);
+    auto it = j["leaderboards"].find(leaderboardId);
+    if (it == j["leaderboards"].end() || !it->contains("best")) return -1;
+    const Json& best = (*it)["best"];
+    return best.is_number() ? best.get<double>() : -1;
+}
+
+double LocalGameNetwork::achievementPercent(const std::string& achievementId) const {
+    Json j = readStore(files_);
+    auto it = j["achievements"].find(achievementId);
+    return it != j["achievements"].end() && it->is_number() ? it->get<double>() : 0;
+}
+
+std::string LocalGameNetwork::titleOf(const char* kind, const std::string& id) const {
+    // Identifiers are settings of the build and are never shown: the list shows the title
+    // that the settings give the identifier, or nothing.
+    if (!settings_) return {};
+    const std::string base = std::string("gameNetwork.") + kind;
+    for (const auto& service : settings_->keys(base))
+        for (const auto& title : settings_->keys(base + "." + service))
+            if (settings_->text(base + "." + service + "." + title) == id) return title;
+    return {};
+}
+
+std::vector<std::string> LocalGameNetwork::lines(const std::string& what) const {
+    std::vector<std::string> out;
+    Json j = readStore(files_);
+    if (what != "achievements") {
+        for (auto it = j["leaderboards"].begin(); it != j["leaderboards"].end(); ++it) {
+            std::string title = titleOf("leaderboards", it.key());
+            if (title.empty() || !it->contains("best")) continue;
+            std::string text = (*it)["displayText"].is_string()
+                                   ? (*it)["displayText"].get<std::string>()
+                                   : std::string();
+            // The display text already carries the score ("83000 Points").
+            out.push_back(title + ": " +
+                          (text.empty() ? formatScore((*it)["best"].get<double>()) : text));
+        }
+    }
+    if (what != "leaderboards") {
+        for (auto it = j["achievements"].begin(); it != j["achievements"].end(); ++it) {
+            std::string title = titleOf("achievements", it.key());
+            if (title.empty() || !it->is_number()) continue;
+            double p = it->get<double>();
+            out.push_back(p >= 100 ? title : title + " " + formatScore(std::floor(p)) + "%");
+        }
+    }
+    return out;
+}
+
+void LocalGameNetwork::show(const std::string& what) {
+    pending_.post([this, what] {
+        const char* title = what == "achievements"   ? "Achievements"
+                            : what == "leaderboards" ? "Leaderboards"
+                                                     : "Game Network";
+        std::vector<std::string> l = lines(what);
+        if (l.empty()) l.push_back("Nothing yet");
+        if (present_) present_(title, std::move(l));
+    });
+}
+
+}  // namespace iq::platform

@@ -1,0 +1,113 @@
+#include "platform/Mask.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/DisplayObject.hpp"
+#include "platform/Renderer.hpp"
+
+namespace iq::platform {
+
+std::shared_ptr<Mask> Mask::load(const std::filesystem::path& path) {
+    SDL_Surface* raw = IMG_Load(path.string().c_str());
+    if (!raw) {
+        SDL_Log("mask %s not loaded: %s", path.string().c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return nullptr;
+    std::vector<std::uint8_t> levels(static_cast<std::size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(
+                                                               s->pixels) +
+                                                           y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            std::uint32_t p = row[x];
+            double a = (p >> 24) & 0xFF, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            double lum = (0.299 * r + 0.587 * g + 0.114 * b) * a / 255.0;
+            levels[static_cast<std::size_t>(y) * s->w + x] =
+                static_cast<std::uint8_t>(std::clamp(lum + 0.5, 0.0, 255.0));
+        }
+    }
+    auto m = fromLevels(s->w, s->h, std::move(levels));
+    SDL_FreeSurface(s);
+    return m;
+}
+
+std::shared_ptr<Mask> Mask::fromLevels(int width, int height, std::vector<std::uint8_t> levels) {
+    auto m = std::make_shared<Mask>();
+    m->width_ = std::max(0, width);
+    m->height_ = std::max(0, height);
+    levels.resize(static_cast<std::size_t>(m->width_) * m->height_, 0);
+    m->levels_ = std::move(levels);
+    return m;
+}
+
+std::uint8_t Mask::at(double mx, double my) const {
+    if (!(mx >= 0 && my >= 0 && mx < width_ && my < height_)) return 0;
+    auto x = static_cast<std::size_t>(mx), y = static_cast<std::size_t>(my);
+    return levels_[y * static_cast<std::size_t>(width_) + x];
+}
+
+namespace {
+
+Rect intersect(const Rect& a, const Rect& b) {
+    double l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+    double r = std::min(a.right(), b.right()), bt = std::min(a.bottom(), b.bottom());
+    if (r <= l || bt <= t) return {l, t, 0, 0};
+    return {l, t, r - l, bt - t};
+}
+
+}  // namespace
+
+void drawMasked(Renderer& r, DisplayObject& obj, const Affine& parentTransform,
+                double parentAlpha) {
+    const Mask& m = *obj.mask;
+    const Affine t = parentTransform * obj.localTransform();
+    if (t.determinant() == 0 || obj.maskScaleX == 0 || obj.maskScaleY == 0) return;
+    // Only where both the object and the mask picture are can anything show.
+    Rect maskRect{obj.maskX - m.width() * std::abs(obj.maskScaleX) / 2,
+                  obj.maskY - m.height() * std::abs(obj.maskScaleY) / 2,
+                  m.width() * std::abs(obj.maskScaleX), m.height() * std::abs(obj.maskScaleY)};
+    Rect local = intersect(obj.localBounds(), maskRect);
+    if (local.w <= 0 || local.h <= 0) return;
+    Rect dev = intersect(t.mapRect(local), {0, 0, static_cast<double>(r.pixelWidth()),
+                                            static_cast<double>(r.pixelHeight())});
+    int x0 = static_cast<int>(std::floor(dev.x)), y0 = static_cast<int>(std::floor(dev.y));
+    int x1 = static_cast<int>(std::ceil(dev.right())), y1 = static_cast<int>(std::ceil(dev.bottom()));
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+
+    r.pushLayer(x0, y0, w, h);
+    obj.draw(r, Affine::translate(-x0, -y0) * parentTransform, parentAlpha);
+    std::vector<std::uint32_t> px = r.popLayer();
+    if (px.empty()) return;
+
+    const Affine inv = t.inverse();
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            std::uint32_t& p = px[static_cast<std::size_t>(j) * w + i];
+            std::uint32_t a = p >> 24;
+            if (a == 0) {
+                p = 0;
+                continue;
+            }
+            Point l = inv.apply(x0 + i + 0.5, y0 + j + 0.5);
+            std::uint32_t level = m.at((l.x - obj.maskX) / obj.maskScaleX + m.width() / 2.0,
+                                       (l.y - obj.maskY) / obj.maskScaleY + m.height() / 2.0);
+            // The layer started transparent, so its colours carry the alpha: undo that before
+            // the layer is blended once more onto the screen.
+            auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, c * 255 / a); };
+            std::uint32_t rr = un((p >> 16) & 0xFF), gg = un((p >> 8) & 0xFF), bb = un(p & 0xFF);
+            std::uint32_t na = a * level / 255;
+            p = (na << 24) | (rr << 16) | (gg << 8) | bb;
+        }
+    }
+    r.drawPixels(x0, y0, w, h, px);
+}
+
+}  // namespace iq::platform

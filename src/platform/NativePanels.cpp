@@ -1,0 +1,265 @@
+#include "platform/NativePanels.hpp"
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/Input.hpp"
+#include "platform/Shapes.hpp"
+#include "platform/Text.hpp"
+
+namespace iq::platform {
+
+namespace {
+
+const Color INK{9, 40, 74, 255};
+const Color OUTLINE{181, 175, 170, 255};
+const Color BUTTON{49, 165, 236, 255};
+const Color BUTTON_DOWN{30, 120, 190, 255};
+constexpr double PANEL_W = 260;
+
+// A button acts when the finger lifts over it; every phase is taken so that nothing below
+// hears the touch.
+bool tapListener(const TouchEvent& e, Shape& face, const std::function<void()>& onTap) {
+    switch (e.phase) {
+        case TouchPhase::Began:
+        case TouchPhase::Moved: face.setFillColor(BUTTON_DOWN); break;
+        case TouchPhase::Cancelled: face.setFillColor(BUTTON); break;
+        case TouchPhase::Ended:
+            face.setFillColor(BUTTON);
+            if (onTap) onTap();
+            break;
+    }
+    return true;
+}
+
+std::string shortened(const std::string& s, std::size_t max) {
+    if (s.size() <= max) return s;
+    return s.substr(0, max - 3) + "...";
+}
+
+}  // namespace
+
+NativePanels::NativePanels(Renderer* renderer, double contentW, double contentH)
+    : renderer_(renderer), w_(contentW), h_(contentH), overlay_(Group::make()) {
+    std::error_code ec;
+    fonts_ =
+        renderer_ && std::filesystem::exists(FONT, ec) && std::filesystem::exists(BOLD_FONT, ec);
+    overlay_->name = "nativeOverlay";
+}
+
+DisplayPtr NativePanels::makeText(const std::string& s, double size, bool bold, double boxWidth) {
+    if (!fonts_ || s.empty()) return nullptr;
+    TextStyle style;
+    style.fontPath = bold ? BOLD_FONT : FONT;
+    style.size = size;
+    style.boxWidth = boxWidth;
+    style.align = TextAlign::Center;
+    auto t = Text::make(*renderer_, s, style);
+    t->setTextColor(INK);
+    return t;
+}
+
+DisplayPtr NativePanels::makeVeil(double alpha) const {
+    // Three times the content area, so that the letterbox margins are covered too.
+    auto veil = Rectangle::make(-w_, -h_, 3 * w_, 3 * h_);
+    veil->setFillColor({0, 0, 0, 255});
+    veil->alpha = alpha;
+    veil->isHitTestable = true;
+    veil->addTouchListener([](const TouchEvent&) { return true; });
+    return veil;
+}
+
+GroupPtr NativePanels::makeButton(const std::string& label, double cx, double cy, double w,
+                                  double h, std::function<void()> onTap) {
+    auto g = Group::make();
+    auto face = RoundedRectangle::make(cx - w / 2, cy - h / 2, w, h, 6);
+    face->setFillColor(BUTTON);
+    Shape* faceRaw = face.get();
+    g->insert(face);
+    if (auto t = makeText(label, 13, true)) {
+        static_cast<Text&>(*t).setTextColor({255, 255, 255, 255});
+        // Long labels shrink to fit the button.
+        if (t->width() > w - 8) t->xScale = t->yScale = (w - 8) / t->width();
+        t->x = cx;
+        t->y = cy;
+        g->insert(t);
+    }
+    g->addTouchListener([faceRaw, onTap = std::move(onTap)](const TouchEvent& e) {
+        return tapListener(e, *faceRaw, onTap);
+    });
+    return g;
+}
+
+void NativePanels::showAlert(const Alert& a, std::function<void(int)> onButton) {
+    hideAlert();
+    alert_ = Group::make();
+    alert_->insert(makeVeil(150.0 / 255));
+    auto title = makeText(a.title, 16, true, PANEL_W - 30);
+    auto message = makeText(a.message, 13, false, PANEL_W - 30);
+    const double titleH = title ? title->height() : 0;
+    const double messageH = message ? message->height() : 0;
+    const double buttonH = 32;
+    const double n = static_cast<double>(a.buttons.size());
+    // Two buttons share a row; three stack, as the longest labels need the width.
+    const bool stacked = a.buttons.size() > 2;
+    const double buttonsH = stacked ? n * (buttonH + 8) - 8 : buttonH;
+    const double panelH = 20 + titleH + (messageH > 0 ? 10 + messageH : 0) + 18 + buttonsH + 16;
+    const double left = (w_ - PANEL_W) / 2, top = (h_ - panelH) / 2;
+
+    auto panel = RoundedRectangle::make(left, top, PANEL_W, panelH, 8);
+    panel->setFillColor({255, 255, 255, 255});
+    panel->setStrokeColor(OUTLINE);
+    panel->strokeWidth = 2;
+    alert_->insert(panel);
+    double y = top + 20;
+    if (title) {
+        title->x = w_ / 2;
+        title->y = y + titleH / 2;
+        alert_->insert(title);
+        y += titleH;
+    }
+    if (message) {
+        y += 10;
+        message->x = w_ / 2;
+        message->y = y + messageH / 2;
+        alert_->insert(message);
+        y += messageH;
+    }
+    y += 18;
+    alertButtons_.clear();
+    for (std::size_t i = 0; i < a.buttons.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        double cx, cy, bw;
+        if (stacked) {
+            bw = PANEL_W - 40;
+            cx = w_ / 2;
+            cy = y + buttonH / 2 + static_cast<double>(i) * (buttonH + 8);
+        } else {
+            bw = (PANEL_W - 40 - (n - 1) * 10) / n;
+            cx = left + 20 + bw / 2 + static_cast<double>(i) * (bw + 10);
+            cy = y + buttonH / 2;
+        }
+        auto b =
+            makeButton(a.buttons[i], cx, cy, bw, buttonH, [onButton, number] { onButton(number); });
+        alertButtons_.push_back(b);
+        alert_->insert(b);
+    }
+    overlay_->insert(alert_);
+    restack();
+}
+
+void NativePanels::hideAlert() {
+    if (alert_) {
+        alert_->removeSelf();
+        retired_.push_back(alert_);
+    }
+    alert_.reset();
+    alertButtons_.clear();
+}
+
+DisplayPtr NativePanels::alertButton(int n) const {
+    if (n < 1 || n > static_cast<int>(alertButtons_.size())) return nullptr;
+    return alertButtons_[static_cast<std::size_t>(n - 1)];
+}
+
+void NativePanels::showWebPopup(const Rect& area, const std::string& url,
+                                std::function<void()> onOpen, std::function<void()> onClose) {
+    hideWebPopup();
+    web_ = Group::make();
+    // Like a real web view the box takes the touches inside it and no others: the game's
+    // own frame and close button around it stay usable.
+    auto box = Rectangle::make(area.x, area.y, area.w, area.h);
+    box->setFillColor({250, 250, 250, 255});
+    box->setStrokeColor(OUTLINE);
+    box->strokeWidth = 1;
+    box->addTouchListener([](const TouchEvent&) { return true; });
+    web_->insert(box);
+    auto bar = Rectangle::make(area.x, area.y, area.w, 26);
+    bar->setFillColor({225, 228, 232, 255});
+    web_->insert(bar);
+    // The address, shortened to what fits a line of the bar.
+    const auto chars = static_cast<std::size_t>(std::max(8.0, (area.w - 40) / 6.2));
+    if (auto t = makeText(shortened(url, chars), 10, false)) {
+        t->x = area.x + 26 + (area.w - 26) / 2;
+        t->y = area.y + 13;
+        web_->insert(t);
+    }
+    if (auto t = makeText("This page opens in your web browser.", 12, false, area.w - 30)) {
+        t->x = area.x + area.w / 2;
+        t->y = area.y + area.h / 2 - 30;
+        web_->insert(t);
+    }
+    auto open = makeButton("Open in browser", area.x + area.w / 2, area.y + area.h / 2 + 20,
+                           std::min(180.0, area.w - 20), 34, std::move(onOpen));
+    web_->insert(open);
+    webOpen_ = open;
+    // The close button sits at the bar's left end, clear of the corner where the game puts
+    // its own.
+    auto close = makeButton("X", area.x + 13, area.y + 13, 22, 22, std::move(onClose));
+    web_->insert(close);
+    webClose_ = close;
+    overlay_->insert(web_);
+    restack();
+}
+
+void NativePanels::hideWebPopup() {
+    if (web_) {
+        web_->removeSelf();
+        retired_.push_back(web_);
+    }
+    web_.reset();
+    webOpen_.reset();
+    webClose_.reset();
+}
+
+void NativePanels::setActivity(bool on) {
+    if (!on) {
+        if (activity_) activity_->removeSelf();
+        activity_.reset();
+        return;
+    }
+    if (activity_) return;
+    activity_ = Group::make();
+    auto back = RoundedRectangle::make(-30, -30, 60, 60, 10);
+    back->setFillColor({0, 0, 0, 255});
+    back->alpha = 0.7;
+    activity_->insert(back);
+    auto spinner = Group::make();
+    spinner->name = "spinner";
+    for (int i = 0; i < 8; ++i) {
+        const double angle = i * M_PI / 4;
+        auto dot = Circle::make(16 * std::sin(angle), -16 * std::cos(angle), 3.5);
+        dot->setFillColor({255, 255, 255, 255});
+        dot->alpha = 0.25 + 0.75 * (i / 7.0);
+        spinner->insert(dot);
+    }
+    activity_->insert(spinner);
+    activity_->x = w_ / 2;
+    activity_->y = h_ / 2;
+    overlay_->insert(activity_);
+    restack();
+}
+
+void NativePanels::tick() {
+    retired_.clear();
+    if (!activity_) return;
+    // An eighth of a turn every three frames: ten steps a second, like a system spinner.
+    spinStep_ = (spinStep_ + 1) % 24;
+    if (auto spinner = activity_->child(2)) spinner->rotation = (spinStep_ / 3) * 45.0;
+}
+
+bool NativePanels::renewIfRemoved() {
+    if (!overlay_->removed()) return false;
+    overlay_ = Group::make();
+    overlay_->name = "nativeOverlay";
+    restack();
+    return true;
+}
+
+void NativePanels::restack() {
+    // An alert stays above a web popup, the spinner above both.
+    for (const auto& g : {web_, alert_, activity_})
+        if (g) overlay_->insert(g);
+}
+
+}  // namespace iq::platform

@@ -1,0 +1,66 @@
+// The look of the native dialogs: the alert panel, the web popup box and the activity
+// indicator, built from shapes and texts in an overlay group that stays above the game.
+// An alert sits on a veil that takes every touch, so nothing beneath can be touched; the web
+// popup takes the touches inside its box only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/AlertQueue.hpp"
+#include "platform/Geometry.hpp"
+#include "platform/Group.hpp"
+
+namespace iq::platform {
+
+class Renderer;
+
+class NativePanels {
+public:
+    static constexpr const char* FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    // renderer measures the texts; without one (or without the font) panels have no texts.
+    NativePanels(Renderer* renderer, double contentW, double contentH);
+
+    const GroupPtr& overlay() const { return overlay_; }
+    // A removed overlay (the game cleared the stage) is made anew with the panels in it;
+    // true when that happened.
+    bool renewIfRemoved();
+    bool empty() const { return !alert_ && !web_ && !activity_; }
+
+    void showAlert(const Alert& a, std::function<void(int button)> onButton);
+    void hideAlert();
+    void showWebPopup(const Rect& area, const std::string& url, std::function<void()> onOpen,
+                      std::function<void()> onClose);
+    void hideWebPopup();
+    void setActivity(bool on);
+    // Turns the activity indicator one step and lets closed panels go (once a frame).
+    void tick();
+
+    // The touchable parts, for tests and the harness (null when not shown).
+    DisplayPtr alertButton(int n) const;
+    DisplayPtr webOpenButton() const { return webOpen_; }
+    DisplayPtr webCloseButton() const { return webClose_; }
+
+private:
+    DisplayPtr makeText(const std::string& s, double size, bool bold, double boxWidth = 0);
+    DisplayPtr makeVeil(double alpha) const;
+    GroupPtr makeButton(const std::string& label, double cx, double cy, double w, double h,
+                        std::function<void()> onTap);
+    void restack();
+
+    Renderer* renderer_;
+    double w_, h_;
+    bool fonts_ = false;
+    GroupPtr overlay_;
+    GroupPtr alert_, web_, activity_;
+    std::vector<DisplayPtr> alertButtons_;
+    // Panels taken down during a touch stay alive until the next tick, since the touch
+    // that closed them may still be running their listener.
+    std::vector<GroupPtr> retired_;
+    DisplayPtr webOpen_, webClose_;
+    int spinStep_ = 0;
+};
+
+}  // namespace iq::platform

@@ -1,0 +1,42 @@
+#include "platform/Services.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/Native.hpp"
+#include "platform/Settings.hpp"
+
+namespace iq::platform {
+
+Services::Services(Engine& e)
+    : Services(std::make_unique<LocalSocialNetwork>(e.files()),
+               std::make_unique<LocalAnalytics>(e.files(), [&e] { return e.clock().nowMs(); }),
+               std::make_unique<LocalGameNetwork>(
+                   e.files(), &e.settings(),
+                   [&e](const std::string& title, std::vector<std::string> lines) {
+                       e.native().showList(title, std::move(lines));
+                   })) {}
+
+Services::Services(std::unique_ptr<SocialNetwork> social, std::unique_ptr<Analytics> analytics,
+                   std::unique_ptr<GameNetwork> gameNetwork)
+    : social_(std::move(social)),
+      analytics_(std::move(analytics)),
+      gameNetwork_(std::move(gameNetwork)) {}
+
+Services::~Services() = default;
+
+void Services::setSocial(std::unique_ptr<SocialNetwork> s) {
+    if (s) social_ = std::move(s);
+}
+void Services::setAnalytics(std::unique_ptr<Analytics> a) {
+    if (a) analytics_ = std::move(a);
+}
+void Services::setGameNetwork(std::unique_ptr<GameNetwork> g) {
+    if (g) gameNetwork_ = std::move(g);
+}
+
+void Services::update() {
+    social_->update();
+    analytics_->update();
+    gameNetwork_->update();
+}
+
+}  // namespace iq::platform

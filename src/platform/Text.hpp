@@ -1,0 +1,69 @@
+// Text objects: one line, or wrapped in a box, in a font file at a size in content points,
+// coloured flat or with a linear gradient. Each text keeps its own texture, drawn at the
+// screen's pixel density and made again only when what it shows changes.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/DisplayObject.hpp"
+#include "platform/Paint.hpp"
+#include "platform/Renderer.hpp"
+
+namespace iq::platform {
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+    std::string fontPath;
+    double size = 12;       // content points
+    double boxWidth = 0;    // 0: one line, no wrapping
+    double boxHeight = 0;   // 0: as high as the wrapped lines
+    TextAlign align = TextAlign::Left;
+};
+
+class Text : public DisplayObject {
+public:
+    // The renderer measures the text at once, so its size is known before it is drawn.
+    static std::shared_ptr<Text> make(Renderer& r, std::string text, TextStyle style);
+
+    const std::string& text() const { return text_; }
+    void setText(std::string t);
+    double size() const { return style_.size; }
+    void setSize(double s);
+    void setFont(std::string path);
+    const TextStyle& style() const { return style_; }
+    void setTextColor(const Color& c);
+    void setTextGradient(const Gradient& g);
+    const Color& textColor() const { return color_; }
+
+    Rect localBounds() const override { return {-w_ / 2, -h_ / 2, w_, h_}; }
+    double get(Prop p) const override;
+    void set(Prop p, double v) override;
+    void draw(Renderer& r, const Affine& parentTransform, double parentAlpha) override;
+
+    // How many times the texture was made (the cache is per object).
+    int renderCount() const { return renders_; }
+
+private:
+    void layout(Renderer& r);
+    void changed();
+    bool stale(const Renderer& r) const;
+
+    std::weak_ptr<Renderer*> renderer_;
+    std::string text_;
+    TextStyle style_;
+    Color color_{255, 255, 255, 255};
+    std::optional<Gradient> gradient_;
+    bool dirty_ = true;
+    TexturePtr tex_;
+    double renderedPpp_ = 0;   // pixels per point the texture was made for
+    double texW_ = 0, texH_ = 0;  // the texture's size in content points
+    double w_ = 0, h_ = 0;
+    int renders_ = 0;
+};
+
+using TextPtr = std::shared_ptr<Text>;
+
+}  // namespace iq::platform

@@ -1,0 +1,271 @@
+// The store: the adding `set`, persisted and live keys, saving and loading "data.txt",
+// reset, and what happens with a damaged file or a failed save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "AppFixture.hpp"
+#include "framework/core/AppError.hpp"
+#include "framework/core/Data.hpp"
+#include "framework/core/DataFile.hpp"
+#include "framework/events/Events.hpp"
+#include "framework/events/Manager.hpp"
+#include "platform/Files.hpp"
+
+namespace iq {
+namespace {
+
+using testing::AppFixture;
+
+std::string slurp(const std::filesystem::path& p) {
+    return platform::Files::readFile(p).value_or("(missing)");
+}
+void spit(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// The game's defaults, as the start-up declares them.
+void declareDefaults(App& app) {
+    auto d = Table::make();
+    d->set("music", true);
+    d->set("sfx", true);
+    d->set("language", "en");
+    d->set("completedRound", 1);
+    d->set("ratePrompt", 1);
+    d->set("fanPrompt", 0);
+    d->set("first", true);
+    d->set("objectivesList", Value(Table::list({Value(Table::list({Value(false), Value(false)})),
+                                                Value(Table::list({Value(false)}))})));
+    app.globals().set("Defaults", Value(d));
+}
+
+struct DataTest : ::testing::Test {
+    AppFixture f;
+    Data& data = f.app->data();
+    std::vector<std::string> events;
+    void SetUp() override {
+        f.app->manager().addEventListener(DATA, [this](const AppEvent& e) {
+            events.push_back(e.phase);
+        });
+    }
+};
+
+TEST_F(DataTest, LiveValuesAtLoad) {
+    EXPECT_EQ(data.get("volume"), Value(1));
+    EXPECT_EQ(data.get("sfx"), Value(true));
+    EXPECT_EQ(data.get("music"), Value(true));
+    EXPECT_TRUE(data.persisted().empty());
+}
+
+TEST_F(DataTest, SetArithmetic) {
+    declareDefaults(*f.app);
+    data.applyDefaults();
+    struct Step {
+        const char* key;
+        Value v;
+        bool overwrite;
+        Value want;
+    };
+    const Step steps[] = {
+        {"ratePrompt", -1, false, 0},    // 1 - 1
+        {"ratePrompt", 1, true, 1},      // overwrite
+        {"fanPrompt", 1, false, 1},      // adds to 0 (0 is a value)
+        {"fanPrompt", 1, false, 2},
+        {"volume", 0.3, true, 0.3},
+        {"combos", 4, false, 4},         // nothing there: takes the number
+        {"first", "false", false, false},
+        {"first", "true", false, true},
+        {"mode", "story", false, "story"},
+        {"numText", "5", false, 5},      // a numeric text reads as a number ...
+        {"numText", 2, false, 7},        // ... and adds
+        {"paused", false, false, false},
+        {"paused", 3, false, 3},         // false counts as nothing
+    };
+    for (const auto& s : steps) {
+        data.set(s.key, s.v, s.overwrite);
+        EXPECT_EQ(data.get(s.key), s.want) << s.key;
+    }
+    EXPECT_EQ(data.persisted().get("ratePrompt"), Value(1));
+    EXPECT_EQ(data.persisted().get("fanPrompt"), Value(2));
+    EXPECT_FALSE(data.isPersisted("volume"));
+    data.set(*Table::list({Value("fanPrompt"), Value(10), Value(true)}));
+    EXPECT_EQ(data.get("fanPrompt"), Value(10));
+    EXPECT_THROW(data.set("language", 1), AppError);
+    data.set("language", Value());  // nil unpersists
+    EXPECT_FALSE(data.isPersisted("language"));
+    EXPECT_TRUE(data.get("language").isNil());
+}
+
+TEST_F(DataTest, TablesAreSharedByReference) {
+    declareDefaults(*f.app);
+    data.applyDefaults();
+    TablePtr list = data.get("objectivesList").asTable();
+    list->get(1).asTable()->set(2, true);
+    EXPECT_EQ(data.persisted().get("objectivesList").asTable()->get(1).asTable()->get(2),
+              Value(true));
+    // the defaults themselves keep their value
+    EXPECT_EQ(data.defaultsTable()->get("objectivesList").asTable()->get(1).asTable()->get(2),
+              Value(false));
+}
+
+TEST_F(DataTest, FirstLoadWritesTheDefaultsThenReads) {
+    declareDefaults(*f.app);
+    data.applyDefaults();
+    data.set("volume", 0.5, true);
+    TablePtr read = data.load();
+    EXPECT_EQ(events, (std::vector<std::string>{"save", "load"}));
+    EXPECT_EQ(read->get("language"), Value("en"));
+    const std::string text = slurp(f.dataFile());
+    EXPECT_NE(text.find("language=en~"), std::string::npos);
+    EXPECT_EQ(text.find("volume"), std::string::npos);  // live keys never go to the file
+}
+
+TEST_F(DataTest, NumberFormsThroughTheFile) {
+    declareDefaults(*f.app);
+    data.applyDefaults();
+    data.set("fanPrompt", -999999999999999, true);
+    data.set("language", "007");
+    ASSERT_TRUE(data.save());
+    EXPECT_NE(slurp(f.dataFile()).find("fanPrompt=-1e+15~"), std::string::npos);
+
+    AppFixture g;
+    std::filesystem::copy_file(f.dataFile(), g.dataFile());
+    TablePtr read = g.app->data().load();
+    EXPECT_EQ(read->get("fanPrompt"), Value(-1e15));
+    EXPECT_EQ(read->get("language"), Value(7));  // no default in g: taken as it reads
+}
+
+TEST_F(DataTest, ProgressReadsBackOverTheDefaults) {
+    declareDefaults(*f.app);
+    data.applyDefaults();
+    data.set("completedRound", 12, true);
+    data.get("objectivesList").asTable()->get(2).asTable()->set(1, true);
+    data.set("stars0", 3);  // not persisted: stays out of the file
+    ASSERT_TRUE(data.save());
+
+    AppFixture g;
+    declareDefaults(*g.app);
+    Data& other = g.app->data();
+    other.applyDefaults();
+    std::filesystem::copy_file(f.dataFile(), g.dataFile());
+    other.load();
+    EXPECT_EQ(other.get("completedRound"), Value(12));
+    EXPECT_EQ(other.get("objectivesList").asTable()->get(2).asTable()->get(1), Value(true));
+    EXPECT_EQ(other.get("objectivesList").asTable()->get(1).asTable()->get(1), Value(false));
+    EXPECT_TRUE(other.get("stars0").isNil());
+}
+
+TEST_F(DataTest, ResetSendsFirstAndLeavesExactlyTheDefaults) {
+    declareDefaults(*f.app);
+    data.applyDefaults();
+    data.load();
+    data.set("completedRound", 20, true);
+    spit(f.dataFile(), "completedRound=20~extra=1~");
+    data.load();
+    events.clear();
+    std::string fileWhenResetArrived;
+    f.app->manager().addEventListener(DATA, [&](const AppEvent& e) {
+        if (e.phase == "reset") {
+            fileWhenResetArrived = slurp(f.dataFile());
+            data.defaultsTable()->set("language", "fr");  // listeners may still change them
+        }
+    });
+    data.reset();
+    EXPECT_EQ(events, (std::vector<std::string>{"reset", "save", "load"}));
+    EXPECT_EQ(fileWhenResetArrived, "completedRound=20~extra=1~");
+    TablePtr file = datafile::read(slurp(f.dataFile()));
+    std::vector<std::string> keys, want;
+    file->forEach([&](const Table::Key& k, const Value&) { keys.push_back(Table::keyText(k)); });
+    data.defaultsTable()->forEach(
+        [&](const Table::Key& k, const Value&) { want.push_back(Table::keyText(k)); });
+    EXPECT_EQ(keys, want);
+    EXPECT_EQ(data.get("completedRound"), Value(1));
+    EXPECT_EQ(data.get("language"), Value("fr"));
+}
+
+TEST_F(DataTest, DamagedFileKeepsWhatFitsAndDefaultsTheRest) {
+    declareDefaults(*f.app);
+    data.applyDefaults();
+    const std::string damaged =
+        "completedRound=17~language=~first=maybe~ratePrompt:1=2`;~objectivesList:1:1=true`2=x"
+        "`;garbage~fanPrompt=3~\x01\xff=~junk";
+    spit(f.dataFile(), damaged);
+    data.load();
+    EXPECT_EQ(data.get("completedRound"), Value(17));  // readable and fitting: kept
+    EXPECT_EQ(data.get("fanPrompt"), Value(3));
+    EXPECT_EQ(data.get("language"), Value("en"));  // absent in the file: default
+    EXPECT_EQ(data.get("first"), Value(true));     // a text where a boolean belongs
+    EXPECT_EQ(data.get("ratePrompt"), Value(1));   // a table where a number belongs
+    // a list whose item has the wrong kind keeps the default list
+    EXPECT_EQ(data.get("objectivesList").asTable()->get(1).asTable()->get(1), Value(false));
+    EXPECT_EQ(slurp(f.dataFile()), damaged);  // untouched until the next regular save
+    ASSERT_TRUE(data.save());
+    EXPECT_TRUE(datafile::checkRoundTrip(slurp(f.dataFile())));
+}
+
+TEST_F(DataTest, TextWithASeparatorIsRefusedAndNothingIsWritten) {
+    declareDefaults(*f.app);
+    data.applyDefaults();
+    ASSERT_TRUE(data.save());
+    const std::string before = slurp(f.dataFile());
+    events.clear();
+    data.set("language", "en~first=false");
+    EXPECT_FALSE(data.save());
+    EXPECT_EQ(slurp(f.dataFile()), before);
+    EXPECT_TRUE(events.empty());  // no data/save for a save that did not happen
+    EXPECT_NE(data.lastError().find("language"), std::string::npos);
+    EXPECT_NE(f.consoleText().find("not saved"), std::string::npos);
+}
+
+TEST_F(DataTest, FailedWriteKeepsTheOldFile) {
+    declareDefaults(*f.app);
+    data.applyDefaults();
+    ASSERT_TRUE(data.save());
+    const std::string before = slurp(f.dataFile());
+    events.clear();
+    // a file-size limit below the new text makes the write fail, also for root
+    data.set("language", std::string(4000, 'x'));
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = data.save();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(slurp(f.dataFile()), before);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(data.lastError().empty());
+    EXPECT_EQ(data.get("language").asText().size(), 4000u);  // memory keeps its values
+    // no temporary file is left behind
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(f.dir)) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(DataTest, SuspendSaves) {
+    declareDefaults(*f.app);
+    data.applyDefaults();
+    data.set("completedRound", 8, true);
+    EXPECT_TRUE(data.onSuspend());
+    EXPECT_NE(slurp(f.dataFile()).find("completedRound=8~"), std::string::npos);
+}
+
+TEST_F(DataTest, LoadOfAnotherFileDoesNotMerge) {
+    spit(f.dir / "other.txt", "completedRound=30~");
+    TablePtr read = data.load("other.txt");
+    EXPECT_EQ(read->get("completedRound"), Value(30));
+    EXPECT_TRUE(data.get("completedRound").isNil());
+    EXPECT_EQ(events, (std::vector<std::string>{"load"}));
+}
+
+}  // namespace
+}  // namespace iq

@@ -1,0 +1,271 @@
+// Http: downloads from a loopback server land atomically; errors, refusals, oversize and slow
+// answers write nothing.
+#include "platform/Http.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "platform/Engine.hpp"
+#include "platform/Files.hpp"
+#include "platform/Settings.hpp"
+#include "support/FakeWebServer.hpp"
+#include "support/Harness.hpp"
+
+namespace fs = std::filesystem;
+using iq::platform::BaseDir;
+using iq::platform::Files;
+using iq::platform::Http;
+using iq::platform::HttpLimits;
+using iq::test::FakeWebServer;
+
+namespace {
+
+const std::string FEED = "<?xml version=\"1.0\"?><feed><games/></feed>";
+const std::string PNG_BYTES = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\0');
+
+struct Outcome {
+    bool isError = false;
+    fs::path path;
+};
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                (std::string("iq_http_") +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        files_ = std::make_unique<Files>(root_ / "res", root_ / "docs");
+        HttpLimits limits;
+        limits.connectTimeoutMs = 2000;
+        limits.totalTimeoutMs = 3000;
+        limits.maxRedirects = 3;
+        limits.maxBytes = 1000;
+        http_ = std::make_unique<Http>(*files_, true, limits);
+
+        using R = FakeWebServer::Response;
+        server_.route("/feed.xml", R(200, FEED));
+        server_.route("/missing", R(404, "gone"));
+        server_.route("/big", R(200, std::string(5000, 'x')));
+        server_.route("/big-unsized", R(200, std::string(5000, 'x')).unsized());
+        server_.route("/exactly-max", R(200, std::string(1000, 'y')));
+        server_.route("/slow", R(200, FEED).delay(10000));
+        server_.route("/moved", R(302, "").header("Location", "/feed.xml"));
+        server_.route("/loop", R(302, "").header("Location", "/loop"));
+        server_.route("/to-file", R(302, "").header("Location", "file:///etc/hostname"));
+        server_.route("/icon.png", R(200, PNG_BYTES));
+        server_.route("/page.png", R(200, "<html>not a picture</html>"));
+    }
+    void TearDown() override {
+        http_.reset();
+        fs::remove_all(root_);
+    }
+
+    // Polls like the frame loop does until the outcome arrives (or a generous wall limit).
+    std::optional<Outcome> run(std::optional<Outcome>& slot) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!slot && std::chrono::steady_clock::now() < until) {
+            http_->poll();
+            if (!slot) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return slot;
+    }
+    Http::Completion into(std::optional<Outcome>& slot) {
+        return [&slot](bool isError, const fs::path& p) { slot = Outcome{isError, p}; };
+    }
+    std::optional<Outcome> fetch(const std::string& url, const std::string& name) {
+        std::optional<Outcome> slot;
+        http_->download(url, name, into(slot));
+        return run(slot);
+    }
+    std::vector<std::string> docEntries() const {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(root_ / "docs", ec))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    fs::path root_;
+    FakeWebServer server_;
+    std::unique_ptr<Files> files_;
+    std::unique_ptr<Http> http_;
+};
+
+TEST_F(HttpTest, DownloadLandsInTheDocumentsFolderAndReplacesTheOldCopy) {
+    ASSERT_TRUE(files_->writeText("index.xml", "old feed", BaseDir::Documents));
+    for (const char* path : {"/feed.xml", "/moved"}) {
+        SCOPED_TRACE(path);
+        auto r = fetch(server_.url(path), "index.xml");
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->isError);
+        EXPECT_EQ(r->path, root_ / "docs" / "index.xml");
+        EXPECT_EQ(files_->readText("index.xml", BaseDir::Documents), FEED);
+        EXPECT_EQ(docEntries(), std::vector<std::string>{"index.xml"});
+    }
+    EXPECT_EQ(http_->pending(), 0u);
+}
+
+TEST_F(HttpTest, FailuresWriteNothingAndKeepTheOldFile) {
+    struct Case {
+        const char* path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/missing", "a 404 is an error"},
+        {"/big", "declared length above the cap"},
+        {"/big-unsized", "body grows past the cap"},
+        {"/loop", "too many redirects"},
+        {"/to-file", "redirect to a scheme other than http(s)"},
+    };
+    ASSERT_TRUE(files_->writeText("index.xml", "old feed", BaseDir::Documents));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto r = fetch(server_.url(c.path), "index.xml");
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->isError);
+        EXPECT_TRUE(r->path.empty());
+        EXPECT_EQ(files_->readText("index.xml", BaseDir::Documents), "old feed");
+        EXPECT_EQ(docEntries(), std::vector<std::string>{"index.xml"});
+    }
+}
+
+TEST_F(HttpTest, ABodyOfExactlyTheCapIsAccepted) {
+    auto r = fetch(server_.url("/exactly-max"), "max.bin");
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->isError);
+    EXPECT_EQ(files_->readText("max.bin", BaseDir::Documents), std::string(1000, 'y'));
+}
+
+TEST_F(HttpTest, SlowAnswerTimesOut) {
+    HttpLimits quick = http_->limits();
+    quick.totalTimeoutMs = 300;
+    http_->setLimits(quick);
+    auto r = fetch(server_.url("/slow"), "slow.xml");
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->isError);
+    EXPECT_TRUE(docEntries().empty());
+}
+
+TEST_F(HttpTest, RefusedRequestsFailAtTheNextPollWithoutTouchingTheNetwork) {
+    struct Case {
+        std::string url, name;
+    };
+    const Case cases[] = {
+        {"file:///etc/hostname", "a.txt"},
+        {"ftp://127.0.0.1/feed.xml", "a.txt"},
+        {"gopher://127.0.0.1/", "a.txt"},
+        {"", "a.txt"},
+        {"javascript:alert(1)", "a.txt"},
+        {server_.url("/feed.xml") + " -o /tmp/x", "a.txt"},
+        {server_.url("/feed.xml"), "../escaped.xml"},
+        {server_.url("/feed.xml"), (root_ / "abs.xml").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url + " -> " + c.name);
+        std::optional<Outcome> slot;
+        http_->download(c.url, c.name, into(slot));
+        EXPECT_FALSE(slot) << "the callback must not run inside the call";
+        http_->poll();
+        ASSERT_TRUE(slot);
+        EXPECT_TRUE(slot->isError);
+    }
+    EXPECT_TRUE(server_.requests().empty());
+    EXPECT_TRUE(docEntries().empty());
+    EXPECT_FALSE(fs::exists(root_ / "escaped.xml"));
+    EXPECT_FALSE(fs::exists(root_ / "abs.xml"));
+}
+
+TEST_F(HttpTest, OfflineFailsQuietlyWithoutARequest) {
+    Http offline(*files_, false);
+    std::optional<Outcome> feed, image;
+    offline.download(server_.url("/feed.xml"), "index.xml", into(feed));
+    offline.loadRemoteImage(server_.url("/icon.png"), "icon.png", into(image));
+    EXPECT_FALSE(feed);
+    offline.poll();
+    ASSERT_TRUE(feed && image);
+    EXPECT_TRUE(feed->isError);
+    EXPECT_TRUE(image->isError);
+    EXPECT_TRUE(server_.requests().empty());
+}
+
+TEST_F(HttpTest, RemoteImagesAreCheckedAndCachedUnderAPlainName) {
+    std::optional<Outcome> ok;
+    http_->loadRemoteImage(server_.url("/icon.png"), "Block Star_icon.png", into(ok));
+    ASSERT_TRUE(run(ok));
+    EXPECT_FALSE(ok->isError);
+    EXPECT_EQ(ok->path, root_ / "docs" / "Block Star_icon.png");
+    EXPECT_EQ(files_->readText("Block Star_icon.png", BaseDir::Documents), PNG_BYTES);
+
+    std::optional<Outcome> notPicture;
+    http_->loadRemoteImage(server_.url("/page.png"), "page.png", into(notPicture));
+    ASSERT_TRUE(run(notPicture));
+    EXPECT_TRUE(notPicture->isError);
+
+    // Cache names come from the feed: anything but a plain file name is refused.
+    for (const std::string name : {"../icon.png", "sub/icon.png", "..", ""}) {
+        SCOPED_TRACE(name);
+        std::optional<Outcome> bad;
+        http_->loadRemoteImage(server_.url("/icon.png"), name, into(bad));
+        http_->poll();
+        ASSERT_TRUE(bad);
+        EXPECT_TRUE(bad->isError);
+    }
+    EXPECT_EQ(docEntries(), std::vector<std::string>{"Block Star_icon.png"});
+}
+
+TEST_F(HttpTest, CancelledTransfersNeverCallBackAndLeaveNothing) {
+    bool called = false;
+    auto id = http_->download(server_.url("/slow"), "slow.xml",
+                              [&](bool, const fs::path&) { called = true; });
+    auto refused =
+        http_->download("ftp://x", "x.txt", [&](bool, const fs::path&) { called = true; });
+    http_->cancel(refused);  // a refusal not yet delivered is dropped too
+    http_->poll();           // the slow transfer is under way
+    http_->cancel(id);
+    http_->cancel(12345);  // unknown ids are ignored
+    for (int i = 0; i < 5; ++i) http_->poll();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(http_->pending(), 0u);
+    EXPECT_TRUE(docEntries().empty());
+}
+
+TEST_F(HttpTest, ACompletionMayStartTheNextTransfer) {
+    std::optional<Outcome> second;
+    http_->download(server_.url("/feed.xml"), "index.xml", [&](bool isError, const fs::path&) {
+        ASSERT_FALSE(isError);
+        http_->loadRemoteImage(server_.url("/icon.png"), "icon.png", into(second));
+    });
+    ASSERT_TRUE(run(second));
+    EXPECT_FALSE(second->isError);
+    EXPECT_EQ(docEntries(), (std::vector<std::string>{"icon.png", "index.xml"}));
+}
+
+TEST(HttpInTheEngine, NoSiteInTheSettingsMeansOffline) {
+    iq::test::Harness h;  // the shipped settings name no site
+    ASSERT_FALSE(h.engine().settings().online());
+    EXPECT_FALSE(h.engine().http().online());
+    FakeWebServer server;
+    std::optional<bool> isError;
+    h.engine().http().download(server.url("/x"), "x.txt",
+                               [&](bool e, const fs::path&) { isError = e; });
+    h.step();
+    ASSERT_TRUE(isError);
+    EXPECT_TRUE(*isError);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(HttpUrls, OnlyWebAddressesPass) {
+    EXPECT_TRUE(Http::isWebUrl("http://example.org/a?b=c"));
+    EXPECT_TRUE(Http::isWebUrl("HTTPS://example.org/"));
+    for (const char* bad : {"", "http:/x", "file:///etc/passwd", "mailto:a@b", "example.org",
+                            "http://a b", "http://a\nb", "ftp://a"})
+        EXPECT_FALSE(Http::isWebUrl(bad)) << bad;
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The program as a whole, run as a child process: exit codes, messages and captures.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/Files.hpp"
+#include "support/Harness.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int code;
+    std::string err;
+};
+
+// Runs the game headless with a fresh documents folder; args are ours, never outside text.
+RunResult runGame(const iq::test::TempDir& dir, const std::string& args) {
+    fs::path err = dir.path() / "stderr.txt";
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
+                      IQ_EXECUTABLE + "' --data-dir '" + (dir.path() / "docs").string() + "' " +
+                      args + " 2>'" + err.string() + "'";
+    int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            iq::platform::Files::readFile(err).value_or("")};
+}
+
+TEST(Program, BadOptionsExitWithCodeTwoAndTheUsage) {
+    iq::test::TempDir dir;
+    for (const char* args : {"--headless --frames", "--bogus", "--size 12"}) {
+        RunResult r = runGame(dir, args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_NE(r.err.find("usage: inkquake"), std::string::npos) << r.err;
+    }
+}
+
+TEST(Program, MalformedInputFileNamesTheLine) {
+    iq::test::TempDir dir;
+    fs::path in = dir.path() / "in.txt";
+    ASSERT_TRUE(iq::platform::Files::writeFileAtomic(in, "1 touch began 3 4\n2 touch poke 1 1\n"));
+    RunResult r = runGame(dir, "--headless --frames 5 --input '" + in.string() + "'");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("in.txt:2:"), std::string::npos) << r.err;
+}
+
+TEST(Program, HeadlessRunTakesItsCaptures) {
+    iq::test::TempDir dir;
+    fs::path png = dir.path() / "frame3.png";
+    fs::path in = dir.path() / "in.txt";
+    ASSERT_TRUE(iq::platform::Files::writeFileAtomic(in, "# tap\n1 touch began 160 240\n"
+                                                         "2 touch ended 160 240\n"));
+    RunResult r = runGame(dir, "--headless --frames 5 --seed 3 --input '" + in.string() +
+                             "' --capture '3:" + png.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    iq::test::Image img = iq::test::loadPng(png);
+    EXPECT_EQ(img.width, 320);
+    EXPECT_EQ(img.height, 480);
+}
+
+TEST(Program, InputFileCanEndTheRun) {
+    iq::test::TempDir dir;
+    fs::path in = dir.path() / "in.txt";
+    ASSERT_TRUE(iq::platform::Files::writeFileAtomic(in, "4 app exit\n"));
+    // No --frames: the run goes on until the exit event.
+    RunResult r = runGame(dir, "--headless --input '" + in.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+}  // namespace
