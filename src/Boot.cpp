@@ -1,12 +1,44 @@
-// Until the game's own start-up exists, the program shows the platform's test scene.
+// The game's start-up on a ready engine: the App context, the entry in its order, the scene
+// renderer and the lifecycle handler. The first frame then delivers "applicationStart", which
+// shows the splash (or, for development, the scene named on the command line).
 #include "Boot.hpp"
 
+#include "Entry.hpp"
+#include "KeyRouter.hpp"
+#include "Lifecycle.hpp"
+#include "events.hpp"
+#include "framework/core/AppError.hpp"
+#include "framework/core/Data.hpp"
+#include "framework/core/Platform.hpp"
+#include "framework/events/Manager.hpp"
+#include "framework/u.hpp"
+#include "framework/util/Audio.hpp"
+#include "framework/util/Beta.hpp"
+#include "helpers/View.hpp"
+#include "plugin/Text/Text.hpp"
+#include "plugin/TextDropShadow/DropShadowText.hpp"
+#include "scene/title.hpp"
 #include "platform/testscene/PlatformTestScene.hpp"
+#include "screen_splash.hpp"
 
 namespace iq {
 
 namespace {
 
+template <class T>
+ModuleFactory factoryOf() {
+    return [](App& app, const std::string& key) { return std::make_shared<T>(app, key); };
+}
+
+// The plug-ins this build carries; the entry loads them in its own order.
+std::vector<PluginEntry> availablePlugins() {
+    return {{"TextDropShadow", textDropShadowPlugin()}, {"Text", textPlugin()}};
+}
+
+// The screens the renderer can make by name.
+void registerScenes(View& view) { registerTitleScene(view); }
+
+// The display layer's own check, reachable whatever the game does with other scene names.
 class PlatformTestApplication : public Application {
 public:
     explicit PlatformTestApplication(platform::Engine& engine) {
@@ -17,9 +49,58 @@ public:
 
 }  // namespace
 
+GameApplication::GameApplication(platform::Engine& engine, const platform::RunOptions& options)
+    : scene_(options.scene) {
+    AppOptions ao;
+    ao.applicationEvents = applicationEventTable();
+    app_ = std::make_unique<App>(engine, std::move(ao));
+    // Attached first, so that the record holds every event of the run.
+    if (options.eventLog) app_->manager().attachEventLog(options.eventLog);
+    app_->provide("Audio", factoryOf<Audio>());
+    if (options.dev) app_->provide("Beta", factoryOf<Beta>());
+
+    runEntry(*app_, availablePlugins());
+
+    View& view = View::of(*app_);
+    registerScenes(view);
+    if (!scene_.empty() && !view.hasScene(scene_))
+        throw AppError("There is no scene named " + scene_);
+
+    lifecycle_ = std::make_unique<LifecycleHandler>(*app_, nullptr, [this] { show(); });
+
+    // Developer builds: the debug menu opens on a finger held still for a second.
+    if (options.dev) Beta::of(*app_).enable("debug");
+}
+
+GameApplication::~GameApplication() {
+    // What hangs on the App goes before it.
+    router_.reset();
+    splash_.reset();
+    lifecycle_.reset();
+}
+
+std::string GameApplication::name() const { return scene_.empty() ? "game" : scene_; }
+
+void GameApplication::shutdown() { app_->data().save(); }
+
+KeyRouter* GameApplication::keyRouter() {
+    if (router_) return router_.get();
+    return splash_ ? splash_->keyRouter() : nullptr;
+}
+
+void GameApplication::show() {
+    if (scene_.empty()) {
+        splash_ = std::make_unique<Splash>(*app_);
+        return;
+    }
+    if (!app_->platform().record().ios) router_ = std::make_unique<KeyRouter>(*app_);
+    View::of(*app_).render(scene_);
+}
+
 std::unique_ptr<Application> bootApplication(platform::Engine& engine,
-                                             const platform::RunOptions& /*options*/) {
-    return std::make_unique<PlatformTestApplication>(engine);
+                                             const platform::RunOptions& options) {
+    if (options.scene == "platform-test") return std::make_unique<PlatformTestApplication>(engine);
+    return std::make_unique<GameApplication>(engine, options);
 }
 
 }  // namespace iq

@@ -10,6 +10,11 @@
 
 namespace iq {
 
+class App;
+class LifecycleHandler;
+class Splash;
+class KeyRouter;
+
 class Application {
 public:
     virtual ~Application() = default;
@@ -17,6 +22,36 @@ public:
     virtual std::string name() const = 0;
     // Called once before the engine goes away, after the last frame: the place to save.
     virtual void shutdown() {}
+};
+
+// The game: its App context, brought up by the entry, the scene renderer with the screens,
+// and the lifecycle handler. The first frame's "applicationStart" shows the splash, or with
+// a scene name (--scene) that scene at once.
+class GameApplication : public Application {
+public:
+    // Throws (AppError) when the named scene does not exist or the entry fails.
+    GameApplication(platform::Engine& engine, const platform::RunOptions& options);
+    ~GameApplication() override;
+
+    std::string name() const override;
+    // Keeps the progress whatever ended the run.
+    void shutdown() override;
+
+    App& app() { return *app_; }
+    LifecycleHandler& lifecycle() { return *lifecycle_; }
+    // The splash of this run (none before the start, or with a scene name).
+    Splash* splash() { return splash_.get(); }
+    // The key router, wherever it was installed (none on iOS, or before the start).
+    KeyRouter* keyRouter();
+
+private:
+    void show();
+
+    std::string scene_;
+    std::unique_ptr<App> app_;
+    std::unique_ptr<LifecycleHandler> lifecycle_;
+    std::unique_ptr<Splash> splash_;
+    std::unique_ptr<KeyRouter> router_;
 };
 
 // Builds the application on the engine from the run's options (scene, dev tools, event

@@ -49,8 +49,8 @@ const Manifest& manifest() {
         },
         {
             {"core",
-             {"Constants", "Data", "Platform", "String", "Table", "Math", "Comm", "Misc",
-              "Manager", "Events"}},
+             {"Constants", "Data", "Platform", "String", "Table", "Math", "Comm", "Misc", "Manager",
+              "Events"}},
             {"display",
              {"Display", "DisplayMethods", "ContentScale", "ReferencePoints", "Sprite", "Atlas",
               "Transition"}},

@@ -15,6 +15,7 @@
 #include "framework/core/String.hpp"
 #include "framework/core/Table.hpp"
 #include "framework/core/Timer.hpp"
+#include "framework/display/DisplayModules.hpp"
 #include "framework/events/Events.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/manifest.hpp"
@@ -29,9 +30,8 @@ namespace {
 
 template <class T>
 ModuleFactory factoryOf() {
-    return [](App& app, const std::string& key) -> ModulePtr {
-        return std::make_shared<T>(app, key);
-    };
+    return
+        [](App& app, const std::string& key) -> ModulePtr { return std::make_shared<T>(app, key); };
 }
 
 // The modules the framework core builds itself.
@@ -50,15 +50,14 @@ ModuleFactory builtInFactory(const std::string& key) {
     if (key == "Loop") return factoryOf<Loop>();
     if (key == "Print") return factoryOf<Print>();
     if (key == "Timer") return factoryOf<TimerModule>();
+    if (ModuleFactory display = displayModuleFactory(key)) return display;
     return factoryOf<Module>();  // a module nobody supplied: present, with nothing in it
 }
 
 }  // namespace
 
 PluginSource PluginSource::fixed(PluginDescriptor d, std::optional<EventNameTable> ev) {
-    return {[d = std::move(d)](App&, const Value&) -> std::optional<PluginDescriptor> {
-                return d;
-            },
+    return {[d = std::move(d)](App&, const Value&) -> std::optional<PluginDescriptor> { return d; },
             std::move(ev)};
 }
 
@@ -107,13 +106,17 @@ ModulePtr App::depends(const std::string& key) {
     return it->second;
 }
 
-bool App::isLoaded(const std::string& key) const { return loaded_.count(key) != 0; }
+bool App::isLoaded(const std::string& key) const {
+    return loaded_.count(key) != 0;
+}
 
 bool App::isInstalled(const std::string& key) const {
     return std::find(installed_.begin(), installed_.end(), key) != installed_.end();
 }
 
-void App::unrequire(const std::string& key) { loaded_.erase(key); }
+void App::unrequire(const std::string& key) {
+    loaded_.erase(key);
+}
 
 void App::installKey(const std::string& key) {
     const ManifestEntry* entry = manifest().find(key);
@@ -176,7 +179,9 @@ void App::plugin(const std::string& name, const Value& params) {
             AppEvent("plugin", "", Value(name)).with("events", Value(d->hasEvents)));
 }
 
-ConstantTable& App::constants() { return typed<Constants>("Constants").table(); }
+ConstantTable& App::constants() {
+    return typed<Constants>("Constants").table();
+}
 
 Value App::resolve(const std::string& name) {
     if (globals_.has(name)) return globals_.get(name);
@@ -191,15 +196,33 @@ T& App::typed(const std::string& key) {
     return *m;
 }
 
-Manager& App::manager() { return typed<Manager>("Manager"); }
-Events& App::events() { return typed<Events>("Events"); }
-Data& App::data() { return typed<Data>("Data"); }
-Loop& App::loop() { return typed<Loop>("Loop"); }
-Inventory& App::inventory() { return typed<Inventory>("Inventory"); }
-Comm& App::comm() { return typed<Comm>("Comm"); }
-Print& App::print() { return typed<Print>("Print"); }
-PlatformInfo& App::platform() { return typed<PlatformInfo>("Platform"); }
-State& App::state() { return *state_; }
+Manager& App::manager() {
+    return typed<Manager>("Manager");
+}
+Events& App::events() {
+    return typed<Events>("Events");
+}
+Data& App::data() {
+    return typed<Data>("Data");
+}
+Loop& App::loop() {
+    return typed<Loop>("Loop");
+}
+Inventory& App::inventory() {
+    return typed<Inventory>("Inventory");
+}
+Comm& App::comm() {
+    return typed<Comm>("Comm");
+}
+Print& App::print() {
+    return typed<Print>("Print");
+}
+PlatformInfo& App::platform() {
+    return typed<PlatformInfo>("Platform");
+}
+State& App::state() {
+    return *state_;
+}
 
 void App::rawPrint(const std::string& text) const {
     if (options_.console)
@@ -208,6 +231,8 @@ void App::rawPrint(const std::string& text) const {
         std::cout << text << '\n';
 }
 
-void App::alert(const std::string& message) { comm().alert(message); }
+void App::alert(const std::string& message) {
+    comm().alert(message);
+}
 
 }  // namespace iq

@@ -1,7 +1,8 @@
 // The App context: the game's module registry. It owns the framework modules, installs them
 // by name from the manifest, loads plug-ins, holds the write-once constants and resolves a
 // plain name (ordinary globals, then the registry, then the constants). There is no global
-// instance: the start-up makes one, and every test makes its own.
+// instance: the start-up makes one, and every test makes its own. The engine it is given
+// must outlive it.
 #pragma once
 
 #include <functional>
@@ -83,10 +84,10 @@ using ConsoleSink = std::function<void(const std::string&)>;
 struct AppOptions {
     // The three platform inputs of the `Platform` record, as the system reports them; empty
     // ones are taken from the engine's SystemInfo.
-    std::string platformName;  // "Android", "iPhone OS", "Win", "Mac OS X", ...
-    std::string model;         // device model
-    std::string environment;   // "simulator" or "device"
-    ConsoleSink console;       // empty: stdout
+    std::string platformName;          // "Android", "iPhone OS", "Win", "Mac OS X", ...
+    std::string model;                 // device model
+    std::string environment;           // "simulator" or "device"
+    ConsoleSink console;               // empty: stdout
     EventNameTable applicationEvents;  // the application's event table (see events.hpp)
 };
 

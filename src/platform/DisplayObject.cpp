@@ -100,6 +100,8 @@ bool DisplayObject::onStage() const {
 }
 
 bool DisplayObject::hitTest(double cx, double cy) const {
+    // Squashed to nothing (a scale of 0 on the way in or out): nowhere to touch.
+    if (contentTransform().determinant() == 0) return false;
     Point p = contentToLocal(cx, cy);
     return localBounds().contains(p.x, p.y);
 }

@@ -158,6 +158,23 @@ bool Files::remove(const std::string& name, BaseDir base) const {
     return !p.empty() && fs::remove(p, ec);
 }
 
+int Files::removeStaleTemporaries(const fs::path& file) {
+    const std::string prefix = "." + file.filename().string() + ".";
+    fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        // mkstemp replaces exactly six characters.
+        if (n.size() == prefix.size() + 6 && n.compare(0, prefix.size(), prefix) == 0 &&
+            it->is_regular_file(ec)) {
+            std::error_code rec;
+            if (fs::remove(it->path(), rec)) ++removed;
+        }
+    }
+    return removed;
+}
+
 fs::path Files::findResourceDir() {
     if (const char* env = std::getenv("INKQUAKE_RESOURCES"); env && *env) return env;
     std::error_code ec;

@@ -48,6 +48,9 @@ public:
 
     bool exists(const std::string& name, BaseDir base) const;
     bool remove(const std::string& name, BaseDir base) const;
+    // Removes the temporary files that an atomic write of this file left behind when the
+    // program was killed mid-write (".<name>.XXXXXX" beside it). Returns how many went.
+    static int removeStaleTemporaries(const std::filesystem::path& file);
 
     // The resource folder when none is given: INKQUAKE_RESOURCES, else "resources" beside
     // the executable, else the installed share folder.

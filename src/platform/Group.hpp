@@ -10,6 +10,12 @@ namespace iq::platform {
 class Group : public DisplayObject {
 public:
     static std::shared_ptr<Group> make() { return std::make_shared<Group>(); }
+    // A group holding the given children, inserted in order (absent ones skipped).
+    static std::shared_ptr<Group> make(const std::vector<DisplayPtr>& children) {
+        auto g = make();
+        for (const auto& c : children) g->insert(c);
+        return g;
+    }
 
     // Inserts a child on top, or at a 1-based position of the child list (clamped). A child
     // that has another parent is taken from it first. With resetTransform the child's

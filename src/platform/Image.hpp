@@ -29,7 +29,9 @@ public:
                                                    double contentHeight = 0);
 
     int frameCount() const { return static_cast<int>(frames_.size()); }
-    const SheetFrame& frame(int index1) const { return frames_[static_cast<std::size_t>(index1 - 1)]; }
+    const SheetFrame& frame(int index1) const {
+        return frames_[static_cast<std::size_t>(index1 - 1)];
+    }
     bool hasFrame(int index1) const { return index1 >= 1 && index1 <= frameCount(); }
     // Content size of a frame.
     double frameWidth(int index1) const { return frame(index1).width * scaleX_; }

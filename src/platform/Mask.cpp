@@ -78,7 +78,8 @@ void drawMasked(Renderer& r, DisplayObject& obj, const Affine& parentTransform,
     Rect dev = intersect(t.mapRect(local), {0, 0, static_cast<double>(r.pixelWidth()),
                                             static_cast<double>(r.pixelHeight())});
     int x0 = static_cast<int>(std::floor(dev.x)), y0 = static_cast<int>(std::floor(dev.y));
-    int x1 = static_cast<int>(std::ceil(dev.right())), y1 = static_cast<int>(std::ceil(dev.bottom()));
+    int x1 = static_cast<int>(std::ceil(dev.right()));
+    int y1 = static_cast<int>(std::ceil(dev.bottom()));
     int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return;
 
@@ -87,27 +88,33 @@ void drawMasked(Renderer& r, DisplayObject& obj, const Affine& parentTransform,
     std::vector<std::uint32_t> px = r.popLayer();
     if (px.empty()) return;
 
+    // Drawn onto a transparent layer, the pixels hold colour already multiplied by alpha
+    // (additive drawing adds colour and leaves alpha). The layer goes onto the screen the
+    // same way: the screen is darkened by the layer's alpha, then its colour is added.
     const Affine inv = t.inverse();
+    std::vector<std::uint32_t> darken(px.size(), 0xFFFFFFFFu);
+    bool any = false;
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {
-            std::uint32_t& p = px[static_cast<std::size_t>(j) * w + i];
-            std::uint32_t a = p >> 24;
-            if (a == 0) {
-                p = 0;
-                continue;
-            }
+            const std::size_t k = static_cast<std::size_t>(j) * w + i;
+            const std::uint32_t p = px[k];
+            if (p == 0) continue;
             Point l = inv.apply(x0 + i + 0.5, y0 + j + 0.5);
-            std::uint32_t level = m.at((l.x - obj.maskX) / obj.maskScaleX + m.width() / 2.0,
-                                       (l.y - obj.maskY) / obj.maskScaleY + m.height() / 2.0);
-            // The layer started transparent, so its colours carry the alpha: undo that before
-            // the layer is blended once more onto the screen.
-            auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, c * 255 / a); };
-            std::uint32_t rr = un((p >> 16) & 0xFF), gg = un((p >> 8) & 0xFF), bb = un(p & 0xFF);
-            std::uint32_t na = a * level / 255;
-            p = (na << 24) | (rr << 16) | (gg << 8) | bb;
+            const std::uint32_t level =
+                m.at((l.x - obj.maskX) / obj.maskScaleX + m.width() / 2.0,
+                     (l.y - obj.maskY) / obj.maskScaleY + m.height() / 2.0);
+            auto scaled = [level](std::uint32_t c) { return (c * level + 127) / 255; };
+            const std::uint32_t a = scaled(p >> 24), rr = scaled((p >> 16) & 0xFF),
+                                gg = scaled((p >> 8) & 0xFF), bb = scaled(p & 0xFF);
+            const std::uint32_t keep = 255 - a;
+            darken[k] = 0xFF000000u | (keep << 16) | (keep << 8) | keep;
+            px[k] = 0xFF000000u | (rr << 16) | (gg << 8) | bb;
+            any = any || a > 0 || rr > 0 || gg > 0 || bb > 0;
         }
     }
-    r.drawPixels(x0, y0, w, h, px);
+    if (!any) return;
+    r.drawPixels(x0, y0, w, h, darken, Renderer::PixelOp::Multiply);
+    r.drawPixels(x0, y0, w, h, px, Renderer::PixelOp::Add);
 }
 
 }  // namespace iq::platform

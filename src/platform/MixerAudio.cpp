@@ -46,7 +46,8 @@ public:
             Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             // No usable device: the dummy driver keeps the same timing without a sound card.
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+            // Override: the environment may name the driver that just failed.
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
                 Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
                 why = SDL_GetError();

@@ -92,6 +92,7 @@ GroupPtr NativePanels::makeButton(const std::string& label, double cx, double cy
 
 void NativePanels::showAlert(const Alert& a, std::function<void(int)> onButton) {
     hideAlert();
+    alertArgs_ = AlertArgs{a, onButton};
     alert_ = Group::make();
     alert_->insert(makeVeil(150.0 / 255));
     auto title = makeText(a.title, 16, true, PANEL_W - 30);
@@ -149,6 +150,7 @@ void NativePanels::showAlert(const Alert& a, std::function<void(int)> onButton) 
 }
 
 void NativePanels::hideAlert() {
+    alertArgs_.reset();
     if (alert_) {
         alert_->removeSelf();
         retired_.push_back(alert_);
@@ -165,6 +167,7 @@ DisplayPtr NativePanels::alertButton(int n) const {
 void NativePanels::showWebPopup(const Rect& area, const std::string& url,
                                 std::function<void()> onOpen, std::function<void()> onClose) {
     hideWebPopup();
+    webArgs_ = WebArgs{area, url, onOpen, onClose};
     web_ = Group::make();
     // Like a real web view the box takes the touches inside it and no others: the game's
     // own frame and close button around it stay usable.
@@ -203,6 +206,7 @@ void NativePanels::showWebPopup(const Rect& area, const std::string& url,
 }
 
 void NativePanels::hideWebPopup() {
+    webArgs_.reset();
     if (web_) {
         web_->removeSelf();
         retired_.push_back(web_);
@@ -252,7 +256,18 @@ bool NativePanels::renewIfRemoved() {
     if (!overlay_->removed()) return false;
     overlay_ = Group::make();
     overlay_->name = "nativeOverlay";
-    restack();
+    auto alert = std::move(alertArgs_);
+    auto web = std::move(webArgs_);
+    const bool activity = activity_ != nullptr;
+    alert_.reset();
+    web_.reset();
+    activity_.reset();
+    alertButtons_.clear();
+    webOpen_.reset();
+    webClose_.reset();
+    if (web) showWebPopup(web->area, web->url, web->onOpen, web->onClose);
+    if (alert) showAlert(alert->alert, alert->onButton);
+    if (activity) setActivity(true);
     return true;
 }
 

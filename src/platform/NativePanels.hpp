@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/AlertQueue.hpp"
@@ -24,8 +25,8 @@ public:
     NativePanels(Renderer* renderer, double contentW, double contentH);
 
     const GroupPtr& overlay() const { return overlay_; }
-    // A removed overlay (the game cleared the stage) is made anew with the panels in it;
-    // true when that happened.
+    // A removed overlay (the game cleared the stage, which removes everything in it) is made
+    // anew with its panels built again; true when that happened.
     bool renewIfRemoved();
     bool empty() const { return !alert_ && !web_ && !activity_; }
 
@@ -49,6 +50,19 @@ private:
     GroupPtr makeButton(const std::string& label, double cx, double cy, double w, double h,
                         std::function<void()> onTap);
     void restack();
+
+    // What is shown, to build it again.
+    struct AlertArgs {
+        Alert alert;
+        std::function<void(int)> onButton;
+    };
+    struct WebArgs {
+        Rect area;
+        std::string url;
+        std::function<void()> onOpen, onClose;
+    };
+    std::optional<AlertArgs> alertArgs_;
+    std::optional<WebArgs> webArgs_;
 
     Renderer* renderer_;
     double w_, h_;

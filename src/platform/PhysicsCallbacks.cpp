@@ -77,6 +77,8 @@ bool WorldCallbacks::ask(Body& self, Body& other, int selfFix, int otherFix, At 
     pc.other = other.object();
     pc.selfBody = self.weak_from_this().lock();
     pc.otherBody = other.weak_from_this().lock();
+    // Objects already gone or removed take no part; their bodies go before the next step.
+    if (!pc.self || !pc.other || pc.self->removed() || !pc.selfBody || !pc.otherBody) return true;
     pc.selfFixture = selfFix;
     pc.otherFixture = otherFix;
     pc.x = at.x;

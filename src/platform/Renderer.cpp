@@ -296,13 +296,16 @@ std::vector<std::uint32_t> Renderer::popLayer() {
     return out;
 }
 
-void Renderer::drawPixels(int x, int y, int w, int h, const std::vector<std::uint32_t>& argb) {
+void Renderer::drawPixels(int x, int y, int w, int h, const std::vector<std::uint32_t>& argb,
+                          PixelOp op) {
     if (w <= 0 || h <= 0 || argb.size() < static_cast<std::size_t>(w) * h) return;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return;
     SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, op == PixelOp::Multiply ? SDL_BLENDMODE_MOD
+                               : op == PixelOp::Add    ? SDL_BLENDMODE_ADD
+                                                       : SDL_BLENDMODE_BLEND);
     SDL_Rect d{x, y, w, h};
     SDL_RenderCopy(renderer_, t, nullptr, &d);
     SDL_DestroyTexture(t);

@@ -102,7 +102,11 @@ public:
     // device rectangle until popLayer, which hands back its pixels (ARGB, row by row).
     void pushLayer(int x, int y, int w, int h);
     std::vector<std::uint32_t> popLayer();
-    void drawPixels(int x, int y, int w, int h, const std::vector<std::uint32_t>& argb);
+    // Puts pixels on the current target: blended by their alpha, multiplying what is there,
+    // or added to it.
+    enum class PixelOp { Blend, Multiply, Add };
+    void drawPixels(int x, int y, int w, int h, const std::vector<std::uint32_t>& argb,
+                    PixelOp op = PixelOp::Blend);
 
     // A handle that empties when the renderer goes, for objects that measure themselves
     // again when they change.

@@ -85,8 +85,11 @@ void Shape::drawCached(Renderer& r, const Affine& t, double alpha) {
         const Rect box = localBounds();
         // Room for the outer half of the stroke and a pixel of smoothing.
         const double margin = want.strokeWidth / 2 + 1 / ppp;
-        const int pw = static_cast<int>(std::clamp(std::ceil((box.w + 2 * margin) * ppp), 1.0, 4096.0));
-        const int ph = static_cast<int>(std::clamp(std::ceil((box.h + 2 * margin) * ppp), 1.0, 4096.0));
+        auto pixels = [&](double points) {
+            double n = std::ceil((points + 2 * margin) * ppp);
+            return static_cast<int>(std::clamp(n, 1.0, 4096.0));
+        };
+        const int pw = pixels(box.w), ph = pixels(box.h);
         const double cx = box.x + box.w / 2, cy = box.y + box.h / 2;
         cachedRect_ = {cx - pw / (2 * ppp), cy - ph / (2 * ppp), pw / ppp, ph / ppp};
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -119,7 +122,9 @@ void Shape::drawCached(Renderer& r, const Affine& t, double alpha) {
                     row[i] = 0;
                     continue;
                 }
-                auto mixc = [&](double sc, double fc) { return (sc * sa + fc * fa * (1 - sa)) / outA; };
+                auto mixc = [&](double sc, double fc) {
+                    return (sc * sa + fc * fa * (1 - sa)) / outA;
+                };
                 row[i] = (std::uint32_t{Color::byte(outA * 255)} << 24) |
                          (std::uint32_t{Color::byte(mixc(want.stroke.r, f.r))} << 16) |
                          (std::uint32_t{Color::byte(mixc(want.stroke.g, f.g))} << 8) |
@@ -249,8 +254,12 @@ void Line::draw(Renderer& r, const Affine& parentTransform, double parentAlpha) 
             for (int k = 0; k < steps; ++k) {
                 double a0 = 2 * M_PI * k / steps, a1 = 2 * M_PI * (k + 1) / steps;
                 v.push_back(cv);
-                v.push_back(vertex(t.apply(c.x + hw * std::cos(a0), c.y + hw * std::sin(a0)), stroke, a));
-                v.push_back(vertex(t.apply(c.x + hw * std::cos(a1), c.y + hw * std::sin(a1)), stroke, a));
+                auto rim = [&](double ang) {
+                    return vertex(t.apply(c.x + hw * std::cos(ang), c.y + hw * std::sin(ang)),
+                                  stroke, a);
+                };
+                v.push_back(rim(a0));
+                v.push_back(rim(a1));
             }
         }
     }

@@ -101,6 +101,9 @@ void Text::layout(Renderer& r) {
         TTF_SetFontWrappedAlign(font, align);
         auto wrap = static_cast<Uint32>(std::max(1.0, std::floor(style_.boxWidth * ppp)));
         s = TTF_RenderUTF8_Blended_Wrapped(font, txt, white, wrap);
+    } else if (text_.find('\n') != std::string::npos) {
+        // No box: lines break only where the text says so.
+        s = TTF_RenderUTF8_Blended_Wrapped(font, txt, white, 0);
     } else {
         s = TTF_RenderUTF8_Blended(font, txt, white);
     }

@@ -101,7 +101,8 @@ TEST(Comm, PrintsOnlyInTheSimulatorUnlessVerboseIsFalse) {
     }
     AppFixture sim;
     sim.app->comm().banner();
-    EXPECT_EQ(sim.consoleText(), "\n\t ####################### End Message ####################### ");
+    EXPECT_EQ(sim.consoleText(),
+              "\n\t ####################### End Message ####################### ");
     sim.console.clear();
     sim.app->globals().set("VERBOSE", false);
     sim.app->comm().alert("quiet");
@@ -123,9 +124,9 @@ TEST(Print, DescribesWhatItIsGiven) {
     print.setFontLister([&] { listed = true; });
     print({Value("fonts")});
     EXPECT_TRUE(listed);
-    EXPECT_EQ(f.console, (Pieces{"\nOutput Table Data:\n", "\tKey: a\tValue: 1",
-                                 "\nOutput mutiple: \t1\ttwo", "\nOutput boolean :: \t",
-                                 "\nOutput number :: \t3"}));
+    EXPECT_EQ(f.console,
+              (Pieces{"\nOutput Table Data:\n", "\tKey: a\tValue: 1", "\nOutput mutiple: \t1\ttwo",
+                      "\nOutput boolean :: \t", "\nOutput number :: \t3"}));
     AppFixture device(false);
     device.app->print()({Value("x")});
     EXPECT_TRUE(device.console.empty());

@@ -1,8 +1,8 @@
 // The progress file's text format: how entries are written and read, and what a round trip
 // keeps.
-#include <gtest/gtest.h>
-
 #include "framework/core/DataFile.hpp"
+
+#include <gtest/gtest.h>
 
 namespace iq {
 namespace {
@@ -15,9 +15,14 @@ TEST(DataFile, NumberForms) {
         const char* text;
     };
     const Case cases[] = {
-        {-999999999999999, "-1e+15"}, {7, "7"},          {0.5, "0.5"},
-        {1e14, "1e+14"},              {99999999999999, "99999999999999"},
-        {0.0001, "0.0001"},           {0.00001, "1e-05"}, {1.0 / 3, "0.33333333333333"},
+        {-999999999999999, "-1e+15"},
+        {7, "7"},
+        {0.5, "0.5"},
+        {1e14, "1e+14"},
+        {99999999999999, "99999999999999"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {1.0 / 3, "0.33333333333333"},
         {-0.0, "-0"},
     };
     for (const auto& c : cases) {
@@ -33,11 +38,10 @@ TEST(DataFile, WhatReadsAsANumber) {
         std::optional<double> n;
     };
     const Case cases[] = {
-        {"007", 7},      {" 5 ", 5},          {"-1e+15", -1e15},  {"0x10", 16},
-        {"-0x10", -16},  {".5", 0.5},         {"5.", 5},          {"+3", 3},
-        {"", {}},        {"abc", {}},         {"1e999", {}},      {"inf", {}},
-        {"nan", {}},     {"--5", {}},         {"0x", {}},         {"1e", {}},
-        {"1 2", {}},     {"4e-320", {}},      {"0x1p4", {}},
+        {"007", 7},    {" 5 ", 5},  {"-1e+15", -1e15}, {"0x10", 16},  {"-0x10", -16},
+        {".5", 0.5},   {"5.", 5},   {"+3", 3},         {"", {}},      {"abc", {}},
+        {"1e999", {}}, {"inf", {}}, {"nan", {}},       {"--5", {}},   {"0x", {}},
+        {"1e", {}},    {"1 2", {}}, {"4e-320", {}},    {"0x1p4", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(readNumber(c.text), c.n) << '"' << c.text << '"';
 }
@@ -54,13 +58,11 @@ TEST(DataFile, ObjectivesListIsWrittenAsTheExampleAndReadsBack) {
     Table t;
     t.set("music", true);
     t.set("language", "en");
-    t.set("objectivesList",
-          Value(Table::list({Value(Table::list({Value(true), Value(false)})),
-                             Value(Table::list({Value(false)}))})));
+    t.set("objectivesList", Value(Table::list({Value(Table::list({Value(true), Value(false)})),
+                                               Value(Table::list({Value(false)}))})));
     auto text = write(t);
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text,
-              "music=true~language=en~objectivesList:1:1=true`2=false`;2:1=false`;;~");
+    EXPECT_EQ(*text, "music=true~language=en~objectivesList:1:1=true`2=false`;2:1=false`;;~");
     TablePtr back = read(*text);
     EXPECT_EQ(back->get("music"), Value(true));
     EXPECT_EQ(back->get("language"), Value("en"));
@@ -110,13 +112,12 @@ TEST(DataFile, ReadingRules) {
         Value want;  // nil: absent
     };
     const Case cases[] = {
-        {"a=1=2~", "a", Value(1)},          // pieces beyond the second are dropped
-        {"a=~", "a", Value()},              // no value: absent
-        {"a~", "a", Value()},
-        {"~a=x~~", "a", Value("x")},        // empty entries give nothing
-        {"a=x;y~", "a", Value()},           // a text that could not be written again
-        {"a=1~a=2~", "a", Value(2)},        // the last one wins
-        {"a=x", "a", Value("x")},           // no closing "~"
+        {"a=1=2~", "a", Value(1)},  // pieces beyond the second are dropped
+        {"a=~", "a", Value()},      // no value: absent
+        {"a~", "a", Value()},        {"~a=x~~", "a", Value("x")},  // empty entries give nothing
+        {"a=x;y~", "a", Value()},     // a text that could not be written again
+        {"a=1~a=2~", "a", Value(2)},  // the last one wins
+        {"a=x", "a", Value("x")},     // no closing "~"
     };
     for (const auto& c : cases) EXPECT_EQ(read(c.text)->get(c.key), c.want) << c.text;
     EXPECT_EQ(read("5=x~")->get(5), Value("x"));  // a scalar entry's number key

@@ -1,18 +1,17 @@
 // The store: the adding `set`, persisted and live keys, saving and loading "data.txt",
 // reset, and what happens with a damaged file or a failed save.
+#include "framework/core/Data.hpp"
+
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 
 #include "AppFixture.hpp"
 #include "framework/core/AppError.hpp"
-#include "framework/core/Data.hpp"
 #include "framework/core/DataFile.hpp"
 #include "framework/events/Events.hpp"
 #include "framework/events/Manager.hpp"
@@ -50,9 +49,8 @@ struct DataTest : ::testing::Test {
     Data& data = f.app->data();
     std::vector<std::string> events;
     void SetUp() override {
-        f.app->manager().addEventListener(DATA, [this](const AppEvent& e) {
-            events.push_back(e.phase);
-        });
+        f.app->manager().addEventListener(DATA,
+                                          [this](const AppEvent& e) { events.push_back(e.phase); });
     }
 };
 
@@ -73,19 +71,19 @@ TEST_F(DataTest, SetArithmetic) {
         Value want;
     };
     const Step steps[] = {
-        {"ratePrompt", -1, false, 0},    // 1 - 1
-        {"ratePrompt", 1, true, 1},      // overwrite
-        {"fanPrompt", 1, false, 1},      // adds to 0 (0 is a value)
+        {"ratePrompt", -1, false, 0},  // 1 - 1
+        {"ratePrompt", 1, true, 1},    // overwrite
+        {"fanPrompt", 1, false, 1},    // adds to 0 (0 is a value)
         {"fanPrompt", 1, false, 2},
         {"volume", 0.3, true, 0.3},
-        {"combos", 4, false, 4},         // nothing there: takes the number
+        {"combos", 4, false, 4},  // nothing there: takes the number
         {"first", "false", false, false},
         {"first", "true", false, true},
         {"mode", "story", false, "story"},
-        {"numText", "5", false, 5},      // a numeric text reads as a number ...
-        {"numText", 2, false, 7},        // ... and adds
+        {"numText", "5", false, 5},  // a numeric text reads as a number ...
+        {"numText", 2, false, 7},    // ... and adds
         {"paused", false, false, false},
-        {"paused", 3, false, 3},         // false counts as nothing
+        {"paused", 3, false, 3},  // false counts as nothing
     };
     for (const auto& s : steps) {
         data.set(s.key, s.v, s.overwrite);

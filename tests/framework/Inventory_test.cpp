@@ -1,11 +1,12 @@
 // The run counters with their announcements, and the in-memory State.
+#include "framework/util/Inventory.hpp"
+
 #include <gtest/gtest.h>
 
 #include "AppFixture.hpp"
 #include "State.hpp"
 #include "framework/events/Events.hpp"
 #include "framework/events/Manager.hpp"
-#include "framework/util/Inventory.hpp"
 
 namespace iq {
 namespace {
@@ -40,8 +41,7 @@ TEST_F(InventoryTest, AddAndRemove) {
     EXPECT_EQ(log, (std::vector<std::string>{
                        "lives added 2", "lives removed 0", "lives added 5", "lives removed 0",
                        "absent removed nil", "flag added true", "flag added true",
-                       "flag removed false", "flag added 7", "round added 3",
-                       "round added 1"}));
+                       "flag removed false", "flag added 7", "round added 3", "round added 1"}));
     EXPECT_EQ(inv.get("absent"), Value(0));
     EXPECT_EQ(inv.get("flag"), Value(7));
 }

@@ -1,12 +1,13 @@
 // The frame loop: global list and groups, time scales, pause, kill, removal while a pass
 // runs, and failing operations.
+#include "framework/util/Loop.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "AppFixture.hpp"
 #include "framework/events/Manager.hpp"
-#include "framework/util/Loop.hpp"
 
 namespace iq {
 namespace {
@@ -208,16 +209,31 @@ TEST_F(LoopTest, FailingOperationIsRemovedFromItsGroupAndReported) {
     EXPECT_NE(out.find("\n\t # Message: the ball is gone"), std::string::npos);
     EXPECT_NE(out.find("Source: "), std::string::npos);
     EXPECT_NE(out.find("Loop_test.cpp"), std::string::npos);
-    EXPECT_NE(out.find("Method starting on line: " + std::to_string(bad->line)),
-              std::string::npos);
+    EXPECT_NE(out.find("Method starting on line: " + std::to_string(bad->line)), std::string::npos);
     EXPECT_NE(out.find("End Message"), std::string::npos);
+}
+
+TEST_F(LoopTest, FailureInAGroupLeavesTheGlobalListAlone) {
+    int calls = 0;
+    // runs from the global list first, then fails when the group runs it
+    LoopOp op = Loop::operation([&](const platform::FrameEvent&) {
+        if (++calls == 2) throw std::runtime_error("only once");
+    });
+    loop.add(op);
+    loop.add(op, "game");
+    f.engine->step();
+    f.engine->step();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(loop.size(), 1u);
+    EXPECT_EQ(loop.size("game"), 0u);
 }
 
 TEST_F(LoopTest, ScopeTakesItsOperationsOut) {
     int count = 0;
     {
         Scope s;
-        loop.add(s, [&](const platform::FrameEvent&) { ++count; }, "game");
+        loop.add(
+            s, [&](const platform::FrameEvent&) { ++count; }, "game");
         f.engine->step();
     }
     f.engine->step();

@@ -1,5 +1,7 @@
 // The event bus: registration order, identity, snapshot dispatch, re-entrancy, errors, and
 // the constants of every event table.
+#include "framework/events/Manager.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,7 +10,6 @@
 #include "events.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/events/Events.hpp"
-#include "framework/events/Manager.hpp"
 #include "platform/EventLog.hpp"
 
 namespace iq {
@@ -33,7 +34,7 @@ TEST(Manager, SameListenerTwiceRunsOnceAndConstantsMeetNames) {
     bus.removeEventListener(PULLDOWN, l);
     bus.dispatchEvent(PULLDOWN.in);
     EXPECT_EQ(calls, 1);
-    bus.removeEventListener(PULLDOWN, l);  // absent: nothing
+    bus.removeEventListener(PULLDOWN, l);      // absent: nothing
     bus.addEventListener("game", Listener());  // no function: ignored
     EXPECT_EQ(bus.listenerCount("game"), 0u);
 }
@@ -91,8 +92,8 @@ TEST(Manager, NestedDispatchRunsToItsEndFirst) {
         bus.dispatchEvent(GAME.exit);
     });
     bus.dispatchEvent(GAME.lose);
-    EXPECT_EQ(log, (std::vector<std::string>{"game1:lose", "info:hud", "game1:exit",
-                                             "game2:exit", "game2:lose"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"game1:lose", "info:hud", "game1:exit", "game2:exit",
+                                             "game2:lose"}));
 }
 
 TEST(Manager, ListenerErrorLeavesTheDispatch) {
@@ -169,8 +170,10 @@ TEST(Events, ConstantsOfEveryTable) {
         {"COMBO", "combo", {}},
         {"PULLDOWN", "pullDown", {"in", "out"}},
         {"TRANSLATIONS", "translations", {"translated"}},
-        {"NAVIGATION", "navigation", {"boxers", "options", "monsters", "moregames", "story",
-                                      "storymode", "endlessmode", "title"}},
+        {"NAVIGATION",
+         "navigation",
+         {"boxers", "options", "monsters", "moregames", "story", "storymode", "endlessmode",
+          "title"}},
     };
     for (const auto& k : cases) {
         TablePtr t = c.get(k.constant).asTable();
@@ -212,8 +215,7 @@ TEST(Manager, EventLogLinesAreStable) {
     bus.attachEventLog(nullptr);
     bus.dispatchEvent(GAME.init);
     EXPECT_EQ(log->lines(), 2u);
-    EXPECT_NE(log->text().find("block dead table blockType=Green source=object"),
-              std::string::npos)
+    EXPECT_NE(log->text().find("block dead table blockType=Green source=object"), std::string::npos)
         << log->text();
     EXPECT_EQ(log->text().find("0x"), std::string::npos);
 }

@@ -94,7 +94,9 @@ TEST(Registry, ExtendErrors) {
     EXPECT_EQ(thrownBy([&] { app.extend("Nothing"); }), "Not a valid extend: Nothing");
     EXPECT_NE(f.consoleText().find("EXTENDING:: Nothing"), std::string::npos);  // announced
     // in the list form the names before the bad one stay installed
-    EXPECT_EQ(thrownBy([&] { app.extend(std::vector<std::string>{"Loop", "bad", "Print"}); }),
+    EXPECT_EQ(thrownBy([&] {
+                  app.extend(std::vector<std::string>{"Loop", "bad", "Print"});
+              }),
               "Not a valid extend: bad");
     EXPECT_TRUE(app.isInstalled("Loop"));
     EXPECT_FALSE(app.isInstalled("Print"));
@@ -156,10 +158,9 @@ TEST(Registry, PluginWithoutDescriptorFailsQuietlyOnTheBus) {
     App& app = *f.app;
     int events = 0;
     app.manager().addEventListener(PLUGIN, [&](const AppEvent&) { ++events; });
-    app.providePlugin("Broken", {[](App&, const Value&) -> std::optional<PluginDescriptor> {
-                                     return std::nullopt;
-                                 },
-                                 {}});
+    app.providePlugin(
+        "Broken",
+        {[](App&, const Value&) -> std::optional<PluginDescriptor> { return std::nullopt; }, {}});
     EXPECT_EQ(thrownBy([&] { app.plugin("Broken"); }), "Not a valid plugin");
     EXPECT_EQ(events, 0);
     // a plug-in that announces a table it does not bring fails the start-up
@@ -203,7 +204,8 @@ TEST(Registry, ProvidedFactoriesBuildTheirKeys) {
         using Module::Module;
         int n = 42;
     };
-    app.provide("Fonts", [](App& a, const std::string& k) { return std::make_shared<Fonts>(a, k); });
+    app.provide("Fonts",
+                [](App& a, const std::string& k) { return std::make_shared<Fonts>(a, k); });
     app.extend("extras");
     EXPECT_EQ(app.module<Fonts>("Fonts")->n, 42);
     EXPECT_EQ(app.registry().get("Fonts").as<Fonts>()->n, 42);
@@ -257,7 +259,8 @@ TEST(Registry, TimerRunsOnceAfterItsDelay) {
     int calls = 0;
     auto timer = f.app->module<TimerModule>("Timer");
     ASSERT_TRUE(timer);
-    timer->performWithDelay(100, [&] { ++calls; }, false);
+    timer->performWithDelay(
+        100, [&] { ++calls; }, false);
     for (int i = 0; i < 3; ++i) f.engine->step();  // 100 ms are three frames
     EXPECT_EQ(calls, 0);
     for (int i = 0; i < 5; ++i) f.engine->step();

@@ -1,7 +1,6 @@
 // A save cut short by a hard kill leaves either the old or the new "data.txt", never a mix:
 // a child process saves in a loop and is killed at random moments, many times.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,6 +91,24 @@ TEST(SaveKill, FileIsAlwaysOneWholeVersion) {
     }
     // the kills did land in the middle of saving, not only between runs
     EXPECT_GT(changed, 0);
+
+    // The next start loads the store and clears what the killed saves left beside it.
+    {
+        platform::EngineOptions eo;
+        eo.headless = true;
+        eo.dataDir = dir;
+        eo.resourceDir = dir;
+        platform::Engine engine(eo);
+        AppOptions ao;
+        ao.console = [](const std::string&) {};
+        App app(engine, ao);
+        app.data().load();
+        EXPECT_EQ(app.data().get("key0").asNumber(), previous);
+    }
+    int leftovers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(".data.txt.", 0) == 0) ++leftovers;
+    EXPECT_EQ(leftovers, 0);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

@@ -17,7 +17,8 @@ TEST(StoreCorpus, EveryInputReadsAndRoundTrips) {
         auto text = platform::Files::readFile(entry.path());
         ASSERT_TRUE(text) << entry.path();
         std::string why;
-        EXPECT_TRUE(datafile::checkRoundTrip(*text, &why)) << entry.path().filename() << ": " << why;
+        EXPECT_TRUE(datafile::checkRoundTrip(*text, &why))
+            << entry.path().filename() << ": " << why;
         ++seen;
     }
     EXPECT_GT(seen, 0) << "no corpus in " << dir;

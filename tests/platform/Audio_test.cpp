@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -370,3 +371,15 @@ TEST(SoundLength, MeasuresWavAndMp3WithoutDecoding) {
 }
 
 }  // namespace
+
+TEST(MixerAudio, FallsBackToTheDummyDriverWhenNoDeviceOpens) {
+    const char* was = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = was ? was : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::string why;
+    auto dev = makeMixerAudio(Audio::CHANNELS, why);
+    if (was) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else ::unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(dev) << why;
+    EXPECT_STREQ(dev->name(), "mixer");
+}

@@ -96,6 +96,15 @@ TEST(DisplayTransform, GroupsNestTransformsAndBounds) {
     expectRect(outer->contentBounds(), 80, 180, 20, 20);
 }
 
+TEST(DisplayTransform, GroupMadeWithChildrenHoldsThemInOrder) {
+    DisplayPtr a = Rectangle::make(0, 0, 1, 1), b = Circle::make(0, 0, 1);
+    auto g = Group::make({a, nullptr, b});
+    ASSERT_EQ(g->numChildren(), 2);
+    EXPECT_EQ(g->child(1), a);
+    EXPECT_EQ(g->child(2), b);
+    EXPECT_EQ(a->parent(), g.get());
+}
+
 TEST(DisplayTransform, GroupReferencePointIsItsOriginUntilSet) {
     auto g = Group::make();
     g->insert(Rectangle::make(20, 40, 60, 20));  // bounds (20,40)-(80,60)

@@ -43,7 +43,8 @@ fs::path writePng(const std::string& name, int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     auto* px = static_cast<std::uint32_t*>(s->pixels);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) px[y * (s->pitch / 4) + x] = x < w / 2 ? 0xFFFF0000u : 0xFF0000FFu;
+        for (int x = 0; x < w; ++x)
+            px[y * (s->pitch / 4) + x] = x < w / 2 ? 0xFFFF0000u : 0xFF0000FFu;
     IMG_SavePNG(s, p.string().c_str());
     SDL_FreeSurface(s);
     return p;
@@ -128,6 +129,17 @@ TEST(Drawing, MaskKeepsHalfTransparentColours) {
     e.renderer().drawFrame();
     // Half red over blue, exactly as without the mask: not darkened by the layer.
     expectColor(e.renderer().readPixel(50, 50), 128, 0, 100, 4);
+
+    // Additive light inside a masked group still adds to what is under the group.
+    auto g = Group::make();
+    auto glow = Rectangle::make(200, 0, 100, 100);
+    glow->setFillColor({0, 150, 0, 255});
+    glow->blendMode = BlendMode::Add;
+    g->insert(glow);
+    g->mask = Mask::fromLevels(640, 960, std::vector<std::uint8_t>(640 * 960, 255));
+    e.stage().root()->insert(g);
+    e.renderer().drawFrame();
+    expectColor(e.renderer().readPixel(250, 50), 0, 150, 200, 4);
 }
 
 TEST(Drawing, MaskFromAnImageFileReadsItsBrightness) {
@@ -206,6 +218,36 @@ TEST(Drawing, ImagesFromFilesAndTheirCache) {
     EXPECT_EQ(Image::makeRect(r, "", 10, 10), nullptr);
 }
 
+TEST(Drawing, TurnedAndSkewedPicturesLandWhereTheirTransformPutsThem) {
+    Engine e(headless());
+    Renderer& r = e.renderer();
+    fs::path p = writePng("halves-turn.png", 40, 20);  // red left, blue right
+    // Turned a quarter clockwise about its centre (100, 100): red now on top.
+    auto turned = Image::make(r, p);
+    ASSERT_TRUE(turned);
+    turned->x = 100;
+    turned->y = 100;
+    turned->rotation = 90;
+    // Turned by 45 degrees inside a group stretched sideways: a skew on screen.
+    auto g = Group::make();
+    g->x = 200;
+    g->y = 100;
+    g->xScale = 2;
+    auto skewed = Image::make(r, p);
+    skewed->rotation = 45;
+    g->insert(skewed);
+    e.stage().root()->insert(turned);
+    e.stage().root()->insert(g);
+    r.drawFrame();
+    expectColor(r.readPixel(100, 88), 255, 0, 0);
+    expectColor(r.readPixel(100, 112), 0, 0, 255);
+    expectColor(r.readPixel(115, 100), 0, 0, 0);  // past its turned width of 20
+    // Own (-10, 0) lands at (185.9, 92.9), (10, 0) at (214.1, 107.1), (0, 15) at (178.8, 110.6).
+    expectColor(r.readPixel(185, 92), 255, 0, 0);
+    expectColor(r.readPixel(214, 107), 0, 0, 255);
+    expectColor(r.readPixel(178, 110), 0, 0, 0);
+}
+
 TEST(Drawing, SheetWithContentSizeDrawsFramesAtIt) {
     Engine e(headless(640, 960));
     Renderer& r = e.renderer();
@@ -252,6 +294,11 @@ TEST(Drawing, TextMeasuresAndRendersOnlyWhenItChanges) {
     t->set(Prop::FillG, 0);
     EXPECT_EQ(t->textColor().g, 0);
     EXPECT_EQ(t->renderCount(), made + 2);
+
+    // Without a box, a line break still starts a new line.
+    auto two = Text::make(r, "Hello\nHello", {LATIN_FONT, 20});
+    EXPECT_NEAR(two->width(), w, 1);
+    EXPECT_GT(two->height(), 1.8 * t->height());
 
     // A wrapped text keeps its box width and grows in height.
     auto box = Text::make(r, "one two three four five six seven eight", {LATIN_FONT, 14, 60});

@@ -90,6 +90,10 @@ TEST_F(HitTest, TransformedAndRemovedObjects) {
     root().insert(bar);
     EXPECT_EQ(namesAt(50, 40), (Names{"bar"}));
     EXPECT_EQ(namesAt(90, 5), Names{});
+    bar->yScale = 0;  // squashed flat: touches pass through
+    EXPECT_EQ(namesAt(50, 5), Names{});
+    EXPECT_EQ(namesAt(0, 0), Names{});
+    bar->yScale = 1;
     EXPECT_TRUE(bar->onStage());
     bar->removeSelf();
     EXPECT_FALSE(bar->onStage());

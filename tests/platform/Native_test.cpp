@@ -145,10 +145,18 @@ TEST(NativeOverlay, StaysAboveTheGameAndLeavesTheStageWhenEmpty) {
     h.step();
     EXPECT_EQ(root(h)->child(root(h)->numChildren()), native(h).overlay());
 
-    root(h)->removeChildren();  // the game clears the stage: the overlay comes back
+    // The game clears the stage: the overlay comes back with its panels working.
+    int answer = -1;
+    native(h).showAlert("exit", "", {"Yes", "No"}, [&](int n) { answer = n; });
+    root(h)->removeChildren();
     h.step();
     EXPECT_EQ(root(h)->child(root(h)->numChildren()), native(h).overlay());
     EXPECT_FALSE(native(h).overlay()->removed());
+    ASSERT_TRUE(native(h).panels().alertButton(2));
+    EXPECT_TRUE(native(h).panels().alertButton(2)->onStage());
+    Point no = centreOf(native(h).panels().alertButton(2));
+    h.tap(no.x, no.y);
+    EXPECT_EQ(answer, 2);
 
     native(h).setActivityIndicator(false);
     h.step();

@@ -8,8 +8,10 @@ namespace iq {
 namespace {
 constexpr std::size_t WIDTH = 55;
 constexpr const char* BOX_TOP = "\n\t ######################### Message ######################### ";
-constexpr const char* BOX_EMPTY = "\n\t #                                                         # ";
-constexpr const char* BOX_BOTTOM = "\n\t ########################################################### ";
+constexpr const char* BOX_EMPTY =
+    "\n\t #                                                         # ";
+constexpr const char* BOX_BOTTOM =
+    "\n\t ########################################################### ";
 }  // namespace
 
 const char* const Comm::BANNER_END =

@@ -89,7 +89,9 @@ void Data::setKey(const Table::Key& key, Value v, bool overwrite) {
     if (hasKey(persisted_, key)) persisted_.set(key, v);  // nil takes the key out of both
 }
 
-bool Data::save() { return save(persisted_, DATA_FILE); }
+bool Data::save() {
+    return save(persisted_, DATA_FILE);
+}
 
 bool Data::save(const Table& t, const std::string& file) {
     std::string error;
@@ -109,6 +111,9 @@ bool Data::save(const Table& t, const std::string& file) {
 TablePtr Data::load(std::optional<std::string> file) {
     const std::string name = file.value_or(DATA_FILE);
     platform::Files& files = app().engine().files();
+    // A save killed half-way leaves its temporary file beside the store; the store itself
+    // is always whole, so the leftovers can go.
+    platform::Files::removeStaleTemporaries(files.pathFor(name, platform::BaseDir::Documents));
     if (!files.exists(name, platform::BaseDir::Documents)) save(persisted_, name);
     std::optional<std::string> text = files.readText(name, platform::BaseDir::Documents);
     if (!text) report("Data: " + name + " could not be read; the values in memory stay");

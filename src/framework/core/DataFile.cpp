@@ -66,8 +66,9 @@ TablePtr readBody(std::string_view body) {
         for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
             const std::string& p = pieces[i];
             auto colon = p.find(':');
-            std::string_view inner =
-                colon == std::string::npos ? std::string_view() : std::string_view(p).substr(colon + 1);
+            std::string_view inner = colon == std::string::npos
+                                         ? std::string_view()
+                                         : std::string_view(p).substr(colon + 1);
             t->set(static_cast<double>(i + 1), Value(readBody(inner)));
         }
     } else {
@@ -94,14 +95,19 @@ struct Writer {
     bool scalar(const std::string& k, const Value& v, std::string& out) {
         if (k.empty()) return fail("a value under an empty key cannot be stored");
         switch (v.kind()) {
-            case Value::Kind::Boolean: out += v.asBool() ? "true" : "false"; return true;
-            case Value::Kind::Number: out += numberText(v.asNumber()); return true;
+            case Value::Kind::Boolean:
+                out += v.asBool() ? "true" : "false";
+                return true;
+            case Value::Kind::Number:
+                out += numberText(v.asNumber());
+                return true;
             case Value::Kind::Text:
                 if (holdsSeparator(v.asText()))
                     return fail("the text of \"" + k + "\" holds one of the characters ~ ; = : `");
                 out += v.asText();
                 return true;
-            default: return fail("the value of \"" + k + "\" cannot be stored");
+            default:
+                return fail("the value of \"" + k + "\" cannot be stored");
         }
     }
     bool items(const Table& t, std::string& out) {
@@ -185,8 +191,8 @@ std::optional<double> readNumber(std::string_view text) {
             body.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
             return std::nullopt;
         double d = 0;
-        auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), d,
-                                         std::chars_format::general);
+        auto [end, ec] =
+            std::from_chars(body.data(), body.data() + body.size(), d, std::chars_format::general);
         if (ec != std::errc() || end != body.data() + body.size()) return std::nullopt;
         v = d;
     }

@@ -5,7 +5,9 @@
 
 namespace iq {
 
-void RawPrint::operator()(const std::string& text) const { app_.rawPrint(text); }
+void RawPrint::operator()(const std::string& text) const {
+    app_.rawPrint(text);
+}
 
 Print::Print(App& app, std::string key) : Module(app, std::move(key)) {
     if (!app.constants().has("cachedprint"))

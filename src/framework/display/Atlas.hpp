@@ -25,13 +25,13 @@ class Display;
 
 // Animation fields a clip's caller may give; each replaces the default of the run.
 struct ClipOptions {
-    std::optional<int> start;
-    std::optional<int> count;
-    std::vector<int> frames;  // an explicit list of sheet frames
-    std::optional<double> time;
-    std::optional<int> loopCount;
-    std::optional<platform::LoopDirection> loopDirection;
-    std::string name;
+    std::optional<int> start = {};
+    std::optional<int> count = {};
+    std::vector<int> frames = {};  // an explicit list of sheet frames
+    std::optional<double> time = {};
+    std::optional<int> loopCount = {};
+    std::optional<platform::LoopDirection> loopDirection = {};
+    std::string name = {};
 };
 
 // An open sheet: the platform sheet, its frame table and name map, and the scale its frames

@@ -9,10 +9,8 @@ namespace iq {
 
 const EventNameTable& builtInEventTable() {
     static const EventNameTable table = {
-        {"data", {"save", "load", "reset"}},
-        {"loop", {"init", "clean", "add", "remove"}},
-        {"render", {"began", "ended"}},
-        {"plugin", {}},
+        {"data", {"save", "load", "reset"}}, {"loop", {"init", "clean", "add", "remove"}},
+        {"render", {"began", "ended"}},      {"plugin", {}},
         {"inventory", {"add", "remove"}},
     };
     return table;
@@ -24,8 +22,7 @@ std::string categoryConstantName(const std::string& category) {
     return out;
 }
 
-TablePtr makeCategoryConstant(const std::string& category,
-                              const std::vector<std::string>& phases) {
+TablePtr makeCategoryConstant(const std::string& category, const std::vector<std::string>& phases) {
     auto t = Table::make();
     t->set("name", category);
     for (const auto& p : phases)

@@ -45,8 +45,7 @@ const EventNameTable& builtInEventTable();
 // The constant's name for a category: every letter in capitals ("pullDown" -> "PULLDOWN").
 std::string categoryConstantName(const std::string& category);
 // The constant of one category as a value: {name = category, phase = {name, phase} ...}.
-TablePtr makeCategoryConstant(const std::string& category,
-                              const std::vector<std::string>& phases);
+TablePtr makeCategoryConstant(const std::string& category, const std::vector<std::string>& phases);
 
 class Events : public Module {
 public:

@@ -21,7 +21,8 @@ ListenerRef Manager::addEventListener(std::string_view category, Listener fn) {
 void Manager::addEventListener(std::string_view category, const ListenerRef& l) {
     if (!l) return;
     auto it = lists_.find(category);
-    if (it == lists_.end()) it = lists_.emplace(std::string(category), std::vector<ListenerRef>{}).first;
+    if (it == lists_.end())
+        it = lists_.emplace(std::string(category), std::vector<ListenerRef>{}).first;
     auto& list = it->second;
     if (std::find(list.begin(), list.end(), l) == list.end()) list.push_back(l);
 }
@@ -38,7 +39,8 @@ ListenerRef Manager::listen(Scope& scope, std::string_view category, Listener fn
     if (ref) {
         std::weak_ptr<Module> bus = weak_from_this();
         scope.defer([bus, cat = std::string(category), ref] {
-            if (auto m = bus.lock()) std::static_pointer_cast<Manager>(m)->removeEventListener(cat, ref);
+            if (auto m = bus.lock())
+                std::static_pointer_cast<Manager>(m)->removeEventListener(cat, ref);
         });
     }
     return ref;
@@ -69,10 +71,14 @@ void Manager::attachEventLog(std::shared_ptr<platform::EventLog> log) {
 
 std::string Manager::describe(const Value& v) {
     switch (v.kind()) {
-        case Value::Kind::Nil: return "";
-        case Value::Kind::Table: return "table";
-        case Value::Kind::Object: return "object";
-        default: return v.toString();
+        case Value::Kind::Nil:
+            return "";
+        case Value::Kind::Table:
+            return "table";
+        case Value::Kind::Object:
+            return "object";
+        default:
+            return v.toString();
     }
 }
 

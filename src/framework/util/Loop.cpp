@@ -16,7 +16,9 @@ Loop::Loop(App& app, std::string key) : Module(app, std::move(key)) {
         app.engine().addFrameListener([this](const platform::FrameEvent& e) { frame(e); });
 }
 
-Loop::~Loop() { app().engine().removeFrameListener(frameListener_); }
+Loop::~Loop() {
+    app().engine().removeFrameListener(frameListener_);
+}
 
 LoopOp Loop::operation(std::function<void(const platform::FrameEvent&)> fn,
                        std::source_location where) {
@@ -76,9 +78,13 @@ void Loop::remove(const LoopOp& op, const std::string& group) {
     if (auto it = std::find(list.begin(), list.end(), op); it != list.end()) *it = nullptr;
 }
 
-void Loop::pause(const std::string& group) { make(group).paused = true; }
+void Loop::pause(const std::string& group) {
+    make(group).paused = true;
+}
 
-void Loop::resume(const std::string& group) { make(group).paused = false; }
+void Loop::resume(const std::string& group) {
+    make(group).paused = false;
+}
 
 void Loop::timescale(const std::string& group, double scale) {
     Group* g = find(group);
@@ -92,7 +98,9 @@ void Loop::timescale(const std::string& group, double scale) {
     }
 }
 
-void Loop::kill(const std::string& group) { pendingKill_ = group; }
+void Loop::kill(const std::string& group) {
+    pendingKill_ = group;
+}
 
 void Loop::runList(std::vector<LoopOp>& list, const platform::FrameEvent& e, int times) {
     // Newest first; the count is taken once, so what is added now runs from the next frame.
@@ -131,8 +139,10 @@ void Loop::frame(const platform::FrameEvent& e) {
         Group& g = *groups_[gi];
         if (g.paused) continue;
         g.accumulator = std::fmod(g.accumulator + g.scale, 1.0);
-        if (g.accumulator == 0) runList(g.ops, e, g.scale == 2 ? 2 : 1);
-        else if (g.scale == 2) runList(g.ops, e, 1);
+        if (g.accumulator == 0)
+            runList(g.ops, e, g.scale == 2 ? 2 : 1);
+        else if (g.scale == 2)
+            runList(g.ops, e, 1);
     }
     if (pendingKill_) {
         const std::string name = *pendingKill_;
@@ -153,7 +163,9 @@ void Loop::reportFailure(const LoopOperation& op, const std::string& message) {
     c.banner();
 }
 
-bool Loop::hasGroup(const std::string& group) const { return find(group) != nullptr; }
+bool Loop::hasGroup(const std::string& group) const {
+    return find(group) != nullptr;
+}
 
 bool Loop::isPaused(const std::string& group) const {
     const Group* g = find(group);

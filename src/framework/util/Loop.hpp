@@ -77,7 +77,7 @@ public:
 
     bool hasGroup(const std::string& group) const;
     bool isPaused(const std::string& group) const;
-    double scaleOf(const std::string& group) const;  // 1 for a missing group
+    double scaleOf(const std::string& group) const;         // 1 for a missing group
     std::size_t size(const std::string& group = {}) const;  // live operations
     std::optional<std::string> pendingKill() const { return pendingKill_; }
 

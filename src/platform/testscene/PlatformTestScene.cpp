@@ -56,7 +56,8 @@ TexturePtr facesTexture(Renderer& r, int cell, int count) {
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormat(0, cell * count, cell, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
-    static constexpr int HUES[4][3] = {{240, 140, 40}, {90, 200, 90}, {80, 150, 240}, {230, 80, 120}};
+    static constexpr int HUES[4][3] = {
+        {240, 140, 40}, {90, 200, 90}, {80, 150, 240}, {230, 80, 120}};
     for (int i = 0; i < count; ++i)
         paintFace(s, i * cell, 0, cell, cell, HUES[i % 4][0], HUES[i % 4][1], HUES[i % 4][2]);
     TexturePtr t = r.textureFromSurface(s);

@@ -1,0 +1,179 @@
+#include "Entry.hpp"
+
+#include <algorithm>
+
+#include "framework/core/Comm.hpp"
+#include "framework/core/Constants.hpp"
+#include "framework/core/Data.hpp"
+#include "framework/display/Display.hpp"
+#include "framework/display/Fonts.hpp"
+#include "model/Translations.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Settings.hpp"
+#include "platform/SystemInfo.hpp"
+
+namespace iq {
+
+namespace {
+
+constexpr double VERSION = 1.1;
+constexpr double EPISODE_LIMIT = 4;
+constexpr const char* MAKER_NAME = "Zumora";
+constexpr const char* PRODUCT_NAME = "Inkquake";
+// The module name the objectives plug-in finds the interface-language table under.
+constexpr const char* TRANSLATIONS_MODULE_NAME = "model.Translations";
+
+bool isIpad(const PlatformRecord& p) { return p.model.isText() && p.model.asText() == "ipad"; }
+
+void setBuildConstants(App& app, const Edition& edition) {
+    ConstantTable& c = app.constants();
+    c.set("NOOK", Value(edition.nook));
+    c.set("AMAZON", Value(edition.amazon));
+    c.set("VERSION", Value(VERSION));
+    c.set("EPISODE_LIMIT", Value(EPISODE_LIMIT));
+    // Every device reads the Android assets; the other platform fields stay as detected.
+    PlatformRecord& platform = app.platform().record();
+    platform.android = true;
+    if (!c.has("BASE_DIRECTORY")) c.set("BASE_DIRECTORY", Value(baseDirectory(platform, edition)));
+}
+
+void loadPlugins(App& app, const std::vector<PluginEntry>& available) {
+    for (const auto& entry : available) app.providePlugin(entry.name, entry.source);
+    for (const auto& name : pluginOrder()) {
+        bool present = std::any_of(available.begin(), available.end(),
+                                   [&](const PluginEntry& e) { return e.name == name; });
+        if (!present) {
+            app.comm().alert("PLUGIN:: " + name + " is not part of this build");
+            continue;
+        }
+        Value params;
+        if (name == "Objectives")
+            params = Value(Table::record({{"model", Value("model/objectives")},
+                                          {"json", Value(true)},
+                                          {"translations", Value(TRANSLATIONS_MODULE_NAME)}}));
+        app.plugin(name, params);
+    }
+}
+
+void setLayoutConstants(App& app, const Edition& edition) {
+    ConstantTable& c = app.constants();
+    const ScreenMetrics& m = Display::of(app).metrics();
+    c.set("PACKAGE", Value("com.zumora.controller."));
+    c.set("MENUBLOCKPADDING", Value(m.screenWidth * 0.5 * 0.05 + 26));
+    c.set("MENUTEXTSIZETITLE", Value(48));
+    c.set("MENUTEXTSIZESUBTITLE", Value(62));
+    c.set("MENUTEXTSIZEARROW", Value(22));
+    c.set("MENUTEXTSIZEBUTTON", Value(22));
+    c.set("MENUTEXTSIZEHOWTO", Value(18));
+    c.set("HUDHEIGHT", Value(32));
+    c.set("BLOCKWIDTH", Value(40));
+    c.set("SFX_CHANNEL", Value(25));
+    c.set("BEAM_CHANNEL", Value(24));
+    c.set("ACID_CHANNEL", Value(23));
+    c.set("BOMB_CHANNEL", Value(22));
+    c.set("SHOCK_CHANNEL", Value(21));
+
+    const PlatformRecord& p = app.platform().record();
+    const platform::Settings& s = app.engine().settings();
+    bool hd = isIpad(p) || edition.nook || edition.amazon;
+    c.set("HD", Value(hd));
+    c.set("SOCIAL_FACEBOOK_URL", Value(s.text("social.facebookPage")));
+    c.set("SOCIAL_TWITTER_URL", Value(s.text("social.twitterPage")));
+    if (p.ios) {
+        c.set("APP_ID", Value(s.text(isIpad(p) ? "store.appIdPad" : "store.appIdPhone")));
+        c.set("SOCIAL_SHARE_URL", Value(s.text("store.giftPage")));
+    } else {
+        c.set("SOCIAL_SHARE_URL", Value(s.site()));
+    }
+    c.set("FACEBOOK_APP_ID", Value(s.text(hd ? "social.appIdHD" : "social.appId")));
+}
+
+// Operations of a loaded plug-in's interface are reached through the registry; a build
+// without the plug-in skips them.
+bool pluginLoaded(App& app, const std::string& name) { return app.registry().has(name); }
+
+void initSocialNetwork(App& app) {
+    if (!pluginLoaded(app, "FacebookConnect")) return;
+    // The social plug-in's own init takes over here once it is part of the build.
+}
+
+void registerFonts(App& app, Table& defaults) {
+    Fonts& fonts = Fonts::of(app);
+    FontRecord hand = fonts.init("CasinoHand", "casinoHand", 0, 2);
+    FontRecord black = fonts.init("PFDinDisplayPro-Black", "dinBlack", 0, 4);
+    FontRecord medium = fonts.init("PFDinDisplayPro-Medium", "din", 0, 4);
+    defaults.set("handFont", hand.toValue());
+    defaults.set("blackFont", black.toValue());
+    defaults.set("medFont", medium.toValue());
+}
+
+}  // namespace
+
+const std::vector<std::string>& pluginOrder() {
+    static const std::vector<std::string> order{"FacebookConnect", "Leaderboard",
+                                                "TextDropShadow",  "Text",
+                                                "Objectives",      "Flurry"};
+    return order;
+}
+
+TablePtr declaredDefaults() {
+    TablePtr d = Table::make();
+    d->set("music", Value(true));
+    d->set("sfx", Value(true));
+    d->set("language", Value("en"));
+    for (int i = 0; i <= 4; ++i) d->set("bestScore" + std::to_string(i), Value(0));
+    for (int i = 0; i <= 4; ++i) d->set("stars" + std::to_string(i), Value(0));
+    d->set("completedRound", Value(1));
+    d->set("multiplier", Value(10));
+    d->set("first", Value(true));
+    d->set("feverShown", Value(false));
+    d->set("hudShown", Value(false));
+    d->set("ratePrompt", Value(1));
+    d->set("fanPrompt", Value(0));
+    return d;
+}
+
+std::string baseDirectory(const PlatformRecord& platform, const Edition& edition) {
+    if (platform.android) return edition.nook || edition.amazon ? "amazon/" : "android/";
+    return isIpad(platform) ? "iPad/" : "iPhone/";
+}
+
+std::string analyticsKey(const PlatformRecord& platform, const Edition& edition,
+                         const platform::Settings& settings) {
+    const char* key = "analytics.keyOther";
+    if (platform.ios && isIpad(platform))
+        key = "analytics.keyPad";
+    else if (platform.ios)
+        key = "analytics.keyPhone";
+    else if (edition.amazon)
+        key = "analytics.keyAmazon";
+    else if (edition.nook)
+        key = "analytics.keyNook";
+    return settings.text(key);
+}
+
+void runEntry(App& app, const std::vector<PluginEntry>& available, const Edition& edition) {
+    platform::SystemInfo& system = app.engine().system();
+    system.setStatusBarHidden(true);
+    system.setIdleTimer(false);
+
+    TablePtr defaults = declaredDefaults();
+    app.globals().set("Defaults", Value(defaults));
+
+    // The registry itself (with the core group) is the App; `unrequire` is one of its
+    // operations, so both are in place here.
+    setBuildConstants(app, edition);
+
+    app.extend({"Fonts", "Inventory", "Loop", "Audio", "Print"});
+    app.extend("display");
+
+    loadPlugins(app, available);
+
+    setLayoutConstants(app, edition);
+    initSocialNetwork(app);
+    registerFonts(app, *defaults);
+
+    app.data().applyDefaults();
+}
+
+}  // namespace iq

@@ -1,0 +1,104 @@
+// The one handler of the application's lifecycle: on start it prepares the episode results,
+// reads the store, sets the episode counter and shows the splash; it pauses and resumes the
+// audio around a suspend, keeps the store on suspend and exit, and offers the fan-club
+// sign-up on every fifth start or resume until the player accepts it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/Scope.hpp"
+#include "framework/u.hpp"
+#include "platform/Input.hpp"
+#include "platform/Timers.hpp"
+#include "platform/Tweens.hpp"
+
+namespace iq {
+
+// The card and the web window the prompt is shown with; the screens plug in the real ones.
+class PromptUi {
+public:
+    virtual ~PromptUi() = default;
+    // Shows the info card titled by a language key ("Fan Prompt") whose accept button calls
+    // onAccept; returns the card's pop-in tween, which the caller may cancel.
+    virtual platform::TweenHandle showInfoPopup(const std::string& title,
+                                                std::function<void()> onAccept) = 0;
+    // Opens a popup window of a kind ("web") on an address.
+    virtual void openPopupWindow(const std::string& kind, const std::string& url) = 0;
+};
+
+// Until the screens bring their card: writes each call to the console and remembers it.
+class LoggingPromptUi : public PromptUi {
+public:
+    explicit LoggingPromptUi(App& app) : app_(app) {}
+    platform::TweenHandle showInfoPopup(const std::string& title,
+                                        std::function<void()> onAccept) override;
+    void openPopupWindow(const std::string& kind, const std::string& url) override;
+
+    // "InfoPopup Fan Prompt", "PopupWindow web" (addresses are not kept: they may carry ids).
+    const std::vector<std::string>& calls() const { return calls_; }
+    // Presses the accept button of the last card shown; false when there is none.
+    bool accept();
+
+private:
+    App& app_;
+    std::vector<std::string> calls_;
+    std::function<void()> onAccept_;
+};
+
+class LifecycleHandler {
+public:
+    // The store key of the prompt's count, and the value that stops it for good.
+    static constexpr const char* FAN_PROMPT_KEY = "fanPrompt";
+    static constexpr double FAN_PROMPT_ACCEPTED = -999999999999999.0;
+    static constexpr double FAN_PROMPT_EVERY = 5;
+    static constexpr double START_PROMPT_DELAY_MS = 500;
+    static constexpr double RESUME_PROMPT_DELAY_MS = 1000;
+    static constexpr double RESUME_AUDIO_DELAY_MS = 100;
+    // The module name the title scene's render events carry as their target.
+    static constexpr const char* TITLE_TARGET = "com.scene.title";
+
+    // Registers itself on the engine's lifecycle events for as long as it lives. showSplash
+    // runs at application start, after the store has been read.
+    LifecycleHandler(App& app, std::shared_ptr<PromptUi> ui, std::function<void()> showSplash);
+    ~LifecycleHandler();
+    LifecycleHandler(const LifecycleHandler&) = delete;
+    LifecycleHandler& operator=(const LifecycleHandler&) = delete;
+
+    void handle(platform::Lifecycle event);
+
+    // The episode a start opens on: completedRound / 9 rounded up, from 1 to the limit (a
+    // store holding nonsense starts on episode 1).
+    static double episodeFor(double completedRound, double episodeLimit);
+
+    // The prompt's accept action: the count stops for good and the sign-up page opens.
+    void acceptPrompt();
+
+    // Whether a prompt is waiting to be shown (its timer runs).
+    bool promptPending();
+    PromptUi& ui() { return *ui_; }
+
+private:
+    void start();
+    void resume();
+    void suspend();
+    void exit();
+    // Adds one to the count; at FAN_PROMPT_EVERY resets it and answers true.
+    bool countPrompt();
+    void arrangeStartPrompt();
+    void openPrompt();
+
+    App& app_;
+    std::shared_ptr<PromptUi> ui_;
+    std::function<void()> showSplash_;
+    std::uint64_t systemListener_ = 0;
+    Scope listeners_;
+    platform::ScopedTimer promptTimer_;
+    platform::ScopedTimer audioTimer_;
+    platform::TweenHandle promptTween_;
+};
+
+}  // namespace iq

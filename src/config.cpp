@@ -1,0 +1,31 @@
+#include "config.hpp"
+
+#include "platform/Settings.hpp"
+
+namespace iq {
+
+const ContentConfig& contentConfig() {
+    static const ContentConfig config{320, 480, 30, "letterbox", {{"@1_5", 1.4}, {"@2", 1.8}}};
+    return config;
+}
+
+std::string imageSuffixForFactor(double factor, const ContentConfig& config) {
+    std::string chosen;
+    double best = 0;
+    for (const auto& s : config.imageSuffixes) {
+        if (factor >= s.minFactor && s.minFactor >= best) {
+            chosen = s.suffix;
+            best = s.minFactor;
+        }
+    }
+    return chosen;
+}
+
+BuildMetadata buildMetadata(const platform::Settings& settings) {
+    BuildMetadata m;
+    m.packageId = settings.text("build.packageId");
+    m.accountId = settings.text("build.accountId");
+    return m;
+}
+
+}  // namespace iq
