@@ -15,10 +15,10 @@
 #include "framework/util/Audio.hpp"
 #include "framework/util/Beta.hpp"
 #include "helpers/View.hpp"
+#include "platform/testscene/PlatformTestScene.hpp"
 #include "plugin/Text/Text.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
 #include "scene/title.hpp"
-#include "platform/testscene/PlatformTestScene.hpp"
 #include "screen_splash.hpp"
 
 namespace iq {

@@ -10,7 +10,8 @@ void setNavButton(App& app, NavHandler handler) {
         clearNavButton(app);
         return;
     }
-    app.globals().set(NAV_BUTTON_SLOT, Value(std::make_shared<NavButtonHandler>(std::move(handler))));
+    auto held = std::make_shared<NavButtonHandler>(std::move(handler));
+    app.globals().set(NAV_BUTTON_SLOT, Value(held));
 }
 
 void clearNavButton(App& app) { app.globals().erase(NAV_BUTTON_SLOT); }

@@ -93,11 +93,9 @@ bool LifecycleHandler::countPrompt() {
 void LifecycleHandler::arrangeStartPrompt() {
     // The prompt waits for the title to be built, then gives the player half a second; any
     // screen change in that time (or later, while the card pops in) calls it off.
-    auto waiting = std::make_shared<ListenerRef>();
-    *waiting = app_.manager().listen(listeners_, "render", [this, waiting](const AppEvent& e) {
+    titleListener_ = app_.manager().listen(listeners_, "render", [this](const AppEvent& e) {
         if (e.phase != "ended" || e.target.asText() != TITLE_TARGET) return;
-        app_.manager().removeEventListener("render", *waiting);
-        waiting->reset();
+        app_.manager().removeEventListener("render", titleListener_);
         promptTimer_ = app_.engine().timers().performWithDelay(
             START_PROMPT_DELAY_MS, [this](const platform::TimerEvent&) { openPrompt(); });
         app_.manager().listen(listeners_, "render", [this](const AppEvent& ev) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/core/Scope.hpp"
+#include "framework/events/Manager.hpp"
 #include "framework/u.hpp"
 #include "platform/Input.hpp"
 #include "platform/Timers.hpp"
@@ -80,6 +81,10 @@ public:
     // Whether a prompt is waiting to be shown (its timer runs).
     bool promptPending();
     PromptUi& ui() { return *ui_; }
+    // The screens hand in their real card here; null keeps the one in use.
+    void setUi(std::shared_ptr<PromptUi> ui) {
+        if (ui) ui_ = std::move(ui);
+    }
 
 private:
     void start();
@@ -96,6 +101,7 @@ private:
     std::function<void()> showSplash_;
     std::uint64_t systemListener_ = 0;
     Scope listeners_;
+    ListenerRef titleListener_;
     platform::ScopedTimer promptTimer_;
     platform::ScopedTimer audioTimer_;
     platform::TweenHandle promptTween_;

@@ -19,6 +19,7 @@
 #include "framework/events/Events.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/manifest.hpp"
+#include "framework/util/Audio.hpp"
 #include "framework/util/Inventory.hpp"
 #include "framework/util/Loop.hpp"
 #include "platform/Engine.hpp"
@@ -51,6 +52,7 @@ ModuleFactory builtInFactory(const std::string& key) {
     if (key == "Print") return factoryOf<Print>();
     if (key == "Timer") return factoryOf<TimerModule>();
     if (ModuleFactory display = displayModuleFactory(key)) return display;
+    if (key == "Audio") return audioModuleFactory();
     return factoryOf<Module>();  // a module nobody supplied: present, with nothing in it
 }
 

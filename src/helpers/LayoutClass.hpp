@@ -1,5 +1,6 @@
-// What the scene renderer asks of the game's layout classes (menu widgets, walls, the
-// backdrop): a factory from a layout descriptor to a display object, which may offer `clean`.
+// What the scene renderer asks of the game's layout classes (menu widgets,
+// walls, the backdrop): a factory from a layout descriptor to a display object,
+// which may offer `clean`.
 #pragma once
 
 #include <functional>
@@ -10,15 +11,17 @@
 
 namespace iq {
 
-// Takes the whole descriptor of its element and returns the built object (null is an error).
+// Takes the whole descriptor of its element and returns the built object (null
+// is an error).
 using LayoutClassFactory =
-    std::function<platform::DisplayPtr(App& app, const Table& descriptor)>;
+    std::function<platform::DisplayPtr(App &app, const Table &descriptor)>;
 
-// A built element that has something to undo when its screen goes (listeners, timers).
+// A built element that has something to undo when its screen goes (listeners,
+// timers).
 class Cleanable {
 public:
-    virtual ~Cleanable() = default;
-    virtual void clean() = 0;
+  virtual ~Cleanable() = default;
+  virtual void clean() = 0;
 };
 
-}  // namespace iq
+} // namespace iq

@@ -20,13 +20,11 @@ Atlas& Atlas::of(App& app) {
 }
 
 std::string Atlas::sheetSuffix(const std::string& suffix) {
-    // No sheets are made beyond "@2": the densest screens draw those at their size.
-    return suffix == "@4" ? "@2" : suffix;
+    return ContentScale::fileSuffixFor(suffix);
 }
 
 double Atlas::drawScaleFor(const std::string& suffix, double adjustedScale) {
-    if (suffix == "@4") return 0.5;
-    return adjustedScale;
+    return ContentScale::fileScaleFor(suffix, adjustedScale);
 }
 
 std::string Atlas::pathOf(const std::string& sheetName) const {

@@ -46,7 +46,8 @@ struct OpenSheet {
 
 class AtlasSheet {
 public:
-    AtlasSheet(App& app, std::shared_ptr<const OpenSheet> open) : app_(&app), open_(std::move(open)) {}
+    AtlasSheet(App& app, std::shared_ptr<const OpenSheet> open)
+        : app_(&app), open_(std::move(open)) {}
 
     const platform::ImageSheetPtr& get() const { return open_->sheet; }
     const OpenSheet& sheet() const { return *open_; }

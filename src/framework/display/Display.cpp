@@ -55,6 +55,10 @@ Display& Display::of(App& app) {
     return *m;
 }
 
+platform::Stage& Display::stage() const { return app().engine().stage(); }
+
+platform::Anchor Display::anchor(std::string_view code) { return ReferencePoints::anchor(code); }
+
 bool Display::finish(const DisplayPtr& obj, const GroupPtr& parent, std::string_view anchor) {
     if (!refs_->set(obj, anchor)) return false;
     methods_->set(obj);

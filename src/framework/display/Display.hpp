@@ -30,6 +30,9 @@ namespace iq {
 
 class DisplayMethods;
 class ReferencePoints;
+namespace platform {
+class Stage;
+}
 
 // A group of one text per wrapped line; `text` is all its lines run together.
 class ParagraphGroup : public platform::Group {
@@ -58,10 +61,16 @@ public:
     Display(App& app, std::string key);
     static Display& of(App& app);
 
+    // The platform's stage (the root group and its content values), reached unchanged.
+    platform::Stage& stage() const;
+
     // The metrics as members (unadjusted on a Kindle); the constants hold the game's copy.
     const ScreenMetrics& metrics() const { return metrics_; }
 
     using GroupPtr = platform::GroupPtr;
+
+    // The anchor of a code ("tl" ... "br"); the centre for an empty or unknown code.
+    static platform::Anchor anchor(std::string_view code);
 
     // --- shapes: their anchor point ends at (x, y) in the parent's coordinates ---------
     // Absent anchor: top left.

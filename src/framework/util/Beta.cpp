@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/AppError.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/core/Platform.hpp"
 #include "framework/core/Print.hpp"
@@ -58,7 +59,7 @@ Beta::~Beta() {
 
 Beta& Beta::of(App& app) {
     auto m = app.module<Beta>("Beta");
-    if (!m) throw std::logic_error("The developer tools are not part of this run");
+    if (!m) throw AppError("The developer tools are not part of this run");
     if (!app.registry().has("Beta")) app.registry().set("Beta", Value(m));
     return *m;
 }

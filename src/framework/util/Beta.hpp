@@ -103,6 +103,7 @@ private:
     platform::ScopedTimer holdTimer_;
 
     platform::GroupPtr menu_;
+    platform::DisplayPtr veil_;
     std::array<platform::GroupPtr, 5> glows_{};
     std::array<bool, 5> glowOn_{};
     int sector_ = 0;

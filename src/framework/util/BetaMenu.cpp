@@ -7,6 +7,7 @@
 #include "framework/display/Transition.hpp"
 #include "framework/util/Beta.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Input.hpp"
 #include "platform/Stage.hpp"
 
 namespace iq {
@@ -42,8 +43,10 @@ void Beta::buildMenu() {
     auto veil = d.newRect(menu_, m.screenLeft, m.screenTop, m.screenWidth, m.screenHeight);
     veil->setFillColor({0, 0, 0, 100});
     veil->addTouchListener([this](const platform::TouchEvent& e) { return menuTouch(e); });
+    veil_ = veil;
 
-    for (int i = 1; i <= 10; ++i) d.newCircle(menu_, cx, cy, 111 - i)->setFillColor(white(0.03 * i));
+    for (int i = 1; i <= 10; ++i)
+        d.newCircle(menu_, cx, cy, 111 - i)->setFillColor(white(0.03 * i));
     d.newCircle(menu_, cx, cy, 100)->setFillColor({0, 0, 0, 0.85 * 255});
     auto ring = d.newCircle(menu_, cx, cy, 30);
     ring->setFillColor({0, 0, 0, 0});
@@ -101,6 +104,8 @@ void Beta::openMenu() {
     menu_->alpha = 0;
     app().engine().stage().root()->insert(menu_);  // on top of everything
     DisplayMethods::of(app()).fadeIn(menu_, MENU_FADE_MS);
+    // The finger that opened the menu is still down: its release belongs to the menu.
+    if (app().engine().input().touchDown()) DisplayMethods::of(app()).setStageFocus(veil_);
 }
 
 bool Beta::menuTouch(const platform::TouchEvent& e) {

@@ -37,7 +37,8 @@ std::string Beta::memoryText(double bytes) {
 
 int Beta::frameRate(double msSincePrevious) {
     if (!(msSincePrevious > 0)) return 0;
-    return static_cast<int>(std::floor(1000 / msSincePrevious));
+    // A hair of slack, so that exactly 30 frames a second reads 30 and not 29.
+    return static_cast<int>(std::floor(1000 / msSincePrevious + 1e-9));
 }
 
 std::string Beta::fpsText() const {

@@ -43,6 +43,14 @@ std::string ContentScale::suffixFor(double scale) {
     return "@4";
 }
 
+std::string ContentScale::fileSuffixFor(const std::string& suffix) {
+    return suffix == "@4" ? "@2" : suffix;
+}
+
+double ContentScale::fileScaleFor(const std::string& suffix, double adjustedScale) {
+    return suffix == "@4" ? 0.5 : adjustedScale;
+}
+
 std::string ContentScale::imageSuffixFor(double scale) {
     if (!(scale > 0)) return "";
     const double factor = 1 / scale;

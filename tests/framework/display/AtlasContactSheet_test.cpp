@@ -35,7 +35,8 @@ void captureSheets(int width, int height, const std::string& tag) {
     const auto out = std::filesystem::path(IQ_BINARY_DIR) / "display-contact";
     std::filesystem::create_directories(out);
     const auto& root = f.engine->stage().root();
-    for (const char* name : {"spritesBlocks", "spritesExplosion", "spritesGlobal", "spritesTimed"}) {
+    for (const char* name :
+         {"spritesBlocks", "spritesExplosion", "spritesGlobal", "spritesTimed"}) {
         SCOPED_TRACE(name);
         auto sheet = f.atlas().open(std::string("img/") + name);
         const int frames = static_cast<int>(sheet.sheet().data.frames.size());

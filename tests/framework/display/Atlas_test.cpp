@@ -119,7 +119,8 @@ TEST(AtlasTest, TheFirstOpeningFixesTheSheet) {
     auto b = f.atlas().open("img/spritesGlobal", 512);
     EXPECT_EQ(a.get(), b.get());
     auto frame = *a.sheet().names.find("hudHeart");
-    EXPECT_DOUBLE_EQ(b.get()->frameWidth(frame), a.sheet().data.frames[frame - 1].textureRect.width);
+    EXPECT_DOUBLE_EQ(b.get()->frameWidth(frame),
+                     a.sheet().data.frames[frame - 1].textureRect.width);
     EXPECT_EQ(a.sheet().path, "android/img/spritesGlobal");
 }
 
@@ -158,7 +159,8 @@ struct TinySheet {
             std::filesystem::path(IQ_RESOURCE_DIR) / "android/img/spritesTimed@2.png",
             dir / "img/tiny@2.png");
         std::ofstream(dir / "img/tiny@2.json")
-            << R"({"frames":[{"name":"wide.png","textureRect":{"x":0,"y":0,"width":50,"height":30}},)"
+            << R"({"frames":[)"
+            << R"({"name":"wide.png","textureRect":{"x":0,"y":0,"width":50,"height":30}},)"
             << R"({"name":"spin0001.png","textureRect":{"x":0,"y":0,"width":20,"height":20}},)"
             << R"({"name":"spin0002.png","textureRect":{"x":20,"y":0,"width":20,"height":20}}]})";
         std::ofstream(dir / "img/broken@2.json") << R"({"frames":[{"name":1}]})";
@@ -173,7 +175,8 @@ struct TinySheet {
 
 TEST(AtlasTest, FramesAreDrawnByTheAdjustedScale) {
     TinySheet t;
-    testing::DisplayFixture f({.width = 640, .height = 960, .resources = t.dir, .baseDirectory = ""});
+    testing::DisplayFixture f(
+        {.width = 640, .height = 960, .resources = t.dir, .baseDirectory = ""});
     auto tiny = f.atlas().open("img/tiny");
     auto wide = tiny.still("wide", "tl");
     ASSERT_TRUE(wide);
@@ -184,7 +187,8 @@ TEST(AtlasTest, FramesAreDrawnByTheAdjustedScale) {
 
 TEST(AtlasTest, ASheetThatCannotBeReadIsAClearError) {
     TinySheet t;
-    testing::DisplayFixture f({.width = 640, .height = 960, .resources = t.dir, .baseDirectory = ""});
+    testing::DisplayFixture f(
+        {.width = 640, .height = 960, .resources = t.dir, .baseDirectory = ""});
     EXPECT_THROW(f.atlas().open("img/missing"), AppError);
     try {
         f.atlas().open("img/broken");

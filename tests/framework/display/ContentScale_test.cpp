@@ -43,6 +43,26 @@ TEST(ContentScaleTest, ImageSuffixFollowsTheConfiguration) {
         EXPECT_EQ(ContentScale::imageSuffixFor(c.scale), c.suffix) << c.scale;
 }
 
+TEST(ContentScaleTest, TheDensestScreensTakeTheLargestPictures) {
+    struct Case {
+        int width, height;
+        const char* suffix;
+        const char* file;
+        double fileScale;
+    };
+    const Case cases[] = {{320, 480, "", "", 1},
+                          {640, 960, "@2", "@2", 0.5},
+                          {768, 1024, "@2", "@2", 0.4688},
+                          {1080, 1920, "@4", "@2", 0.5}};
+    for (const auto& c : cases) {
+        testing::DisplayFixture f({.width = c.width, .height = c.height});
+        const ContentScale& cs = ContentScale::of(*f.app);
+        EXPECT_EQ(cs.suffix(), c.suffix) << c.width;
+        EXPECT_EQ(cs.fileSuffix(), c.file) << c.width;
+        EXPECT_NEAR(cs.fileScale(), c.fileScale, 1e-12) << c.width;
+    }
+}
+
 TEST(ContentScaleTest, GlobalsComeFromTheScreen) {
     testing::DisplayFixture f({.width = 640, .height = 960});
     Table& g = f.app->globals();

@@ -276,7 +276,8 @@ TEST(DisplayTest, ParagraphLines) {
         {"a  b", 10, {"a  b "}},  // two spaces give an empty word
         {"\xc3\xa9t\xc3\xa9 ok", 5, {"\xc3\xa9t\xc3\xa9 ", "ok "}},  // bytes, not letters
     };
-    for (const auto& c : cases) EXPECT_EQ(Display::wrapParagraph(c.text, c.width), c.lines) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Display::wrapParagraph(c.text, c.width), c.lines) << c.text;
 }
 
 TEST(DisplayTest, ParagraphGroupPlacesItsLines) {

@@ -76,14 +76,14 @@ TEST(DisplayGroupTest, TheRegistryHoldsTheLayersModules) {
 TEST(DisplayGroupTest, SpritesStandByTheirAnchors) {
     testing::DisplayFixture f;
     auto sheet = f.atlas().open("img/spritesTimed").get();
-    // The wrapped constructor puts the top left corner at the origin; the older form and
-    // the atlas centre it.
+    // The wrapped constructor anchors by the top left corner; the older form by the centre.
     auto tl = f.display().newSprite(nullptr, sheet, {platform::SpriteSequence{}});
     ASSERT_TRUE(tl);
-    EXPECT_NEAR(tl->contentBounds().x, 0, 1e-9);
+    EXPECT_NEAR(tl->xReference, -20, 1e-9);
+    EXPECT_NEAR(tl->yReference, -20, 1e-9);
     auto c = SpriteModule::of(*f.app).newSprite({sheet, {}});
     ASSERT_TRUE(c);
-    EXPECT_NEAR(c->contentBounds().x, -20, 1e-9);
+    EXPECT_NEAR(c->xReference, 0, 1e-9);
     EXPECT_TRUE(DisplayMethods::state(c));
     EXPECT_FALSE(SpriteModule::of(*f.app).newSprite({nullptr, {}}));
     EXPECT_NE(f.consoleText().find("My deepest apologies"), std::string::npos);

@@ -56,7 +56,8 @@ TEST(TransitionTest, TargetSelfCallsTheElementsOwnCompletion) {
     testing::DisplayFixture f;
     Three t(f);
     std::vector<int> calls;
-    for (int i = 0; i < 3; ++i) Transition::setOnComplete(t.objs[i], [&calls, i] { calls.push_back(i); });
+    for (int i = 0; i < 3; ++i)
+        Transition::setOnComplete(t.objs[i], [&calls, i] { calls.push_back(i); });
     f.transition().to(t.list(), ListTweenParams{moveX(10, 100), true});
     f.step(5);
     EXPECT_EQ(calls, (std::vector<int>{0}));
