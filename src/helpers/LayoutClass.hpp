@@ -13,15 +13,14 @@ namespace iq {
 
 // Takes the whole descriptor of its element and returns the built object (null
 // is an error).
-using LayoutClassFactory =
-    std::function<platform::DisplayPtr(App &app, const Table &descriptor)>;
+using LayoutClassFactory = std::function<platform::DisplayPtr(App& app, const Table& descriptor)>;
 
 // A built element that has something to undo when its screen goes (listeners,
 // timers).
 class Cleanable {
 public:
-  virtual ~Cleanable() = default;
-  virtual void clean() = 0;
+    virtual ~Cleanable() = default;
+    virtual void clean() = 0;
 };
 
-} // namespace iq
+}  // namespace iq

@@ -21,54 +21,53 @@ using SceneLayout = TablePtr;
 
 class Scene : public Object, public std::enable_shared_from_this<Scene> {
 public:
-  Scene(App &app, std::string name);
-  ~Scene() override;
-  Scene(const Scene &) = delete;
-  Scene &operator=(const Scene &) = delete;
+    Scene(App& app, std::string name);
+    ~Scene() override;
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 
-  App &app() const { return app_; }
-  const std::string &name() const { return name_; }
-  // "com.scene." + name: the target of its render events.
-  std::string target() const;
-  bool hooked() const { return listener_ != nullptr; }
-  bool built() const { return built_; }
-  bool left() const { return left_; }
+    App& app() const { return app_; }
+    const std::string& name() const { return name_; }
+    // "com.scene." + name: the target of its render events.
+    std::string target() const;
+    bool hooked() const { return listener_ != nullptr; }
+    bool built() const { return built_; }
+    bool left() const { return left_; }
 
-  // The elements the renderer builds; the default is an empty layout.
-  virtual SceneLayout layout() { return Table::make(); }
+    // The elements the renderer builds; the default is an empty layout.
+    virtual SceneLayout layout() { return Table::make(); }
 
-  // Removes what the scene registered (its scope), unhooks it and lets the
-  // renderer drop it at the end of the frame. Idempotent.
-  void leave();
+    // Removes what the scene registered (its scope), unhooks it and lets the
+    // renderer drop it at the end of the frame. Idempotent.
+    void leave();
 
 protected:
-  // Builds the screen from the collection (element key -> built object). The
-  // store's `scene` still names the screen this one came from.
-  virtual void build(const TablePtr &collection) = 0;
-  // The play field keeps hearing render events until the next render begins.
-  virtual bool keepsListenerUntilNextRender() const { return false; }
-  // Listeners, loop operations and timers the scene owns; cleared when it
-  // leaves.
-  Scope &scope() { return scope_; }
-  void unhook();
+    // Builds the screen from the collection (element key -> built object). The
+    // store's `scene` still names the screen this one came from.
+    virtual void build(const TablePtr& collection) = 0;
+    // The play field keeps hearing render events until the next render begins.
+    virtual bool keepsListenerUntilNextRender() const { return false; }
+    // Listeners, loop operations and timers the scene owns; cleared when it
+    // leaves.
+    Scope& scope() { return scope_; }
+    void unhook();
 
 private:
-  friend class View;
-  // Registers the one render listener; the renderer calls it right after making
-  // the scene.
-  void hook();
-  void onRender(const AppEvent &e);
+    friend class View;
+    // Registers the one render listener; the renderer calls it right after making
+    // the scene.
+    void hook();
+    void onRender(const AppEvent& e);
 
-  App &app_;
-  View *view_ =
-      nullptr; // the renderer that keeps the scene alive until it leaves
-  std::string name_;
-  ListenerRef listener_;
-  bool built_ = false;
-  bool left_ = false;
-  Scope scope_;
+    App& app_;
+    View* view_ = nullptr;  // the renderer that keeps the scene alive until it leaves
+    std::string name_;
+    ListenerRef listener_;
+    bool built_ = false;
+    bool left_ = false;
+    Scope scope_;
 };
 
 using ScenePtr = std::shared_ptr<Scene>;
 
-} // namespace iq
+}  // namespace iq

@@ -24,48 +24,48 @@
 
 namespace iq {
 
-using SceneFactory = std::function<ScenePtr(App &app)>;
+using SceneFactory = std::function<ScenePtr(App& app)>;
 
 class View : public Object {
 public:
-  static constexpr const char *SCENE_PREFIX = "com.scene.";
-  static constexpr const char *REGISTRY_KEY = "View";
+    static constexpr const char* SCENE_PREFIX = "com.scene.";
+    static constexpr const char* REGISTRY_KEY = "View";
 
-  explicit View(App &app);
-  ~View() override;
-  View(const View &) = delete;
-  View &operator=(const View &) = delete;
+    explicit View(App& app);
+    ~View() override;
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
 
-  // The App's renderer, made on first use and kept in its registry as "View".
-  static View &of(App &app);
+    // The App's renderer, made on first use and kept in its registry as "View".
+    static View& of(App& app);
 
-  void registerScene(const std::string &name, SceneFactory factory);
-  bool hasScene(const std::string &name) const;
-  void registerClass(const std::string &name, LayoutClassFactory factory);
-  bool hasClass(const std::string &name) const;
+    void registerScene(const std::string& name, SceneFactory factory);
+    bool hasScene(const std::string& name) const;
+    void registerClass(const std::string& name, LayoutClassFactory factory);
+    bool hasClass(const std::string& name) const;
 
-  // Renders the scene `name`. `force` only matters to the live-layout mode,
-  // which the game does not use. Throws AppError for an unknown scene, class or
-  // element type, a missing sheet frame or an unreadable image: `began` has
-  // then gone out, `ended` has not, the store's `scene` is unchanged and the
-  // elements built so far stay on stage.
-  void render(const std::string &name, bool force = false);
+    // Renders the scene `name`. `force` only matters to the live-layout mode,
+    // which the game does not use. Throws AppError for an unknown scene, class or
+    // element type, a missing sheet frame or an unreadable image: `began` has
+    // then gone out, `ended` has not, the store's `scene` is unchanged and the
+    // elements built so far stay on stage.
+    void render(const std::string& name, bool force = false);
 
-  // Builds one descriptor as render does (for scenes that build parts
-  // themselves).
-  platform::DisplayPtr buildElement(const Table &descriptor);
+    // Builds one descriptor as render does (for scenes that build parts
+    // themselves).
+    platform::DisplayPtr buildElement(const Table& descriptor);
 
-  // Scenes made and not yet left.
-  std::size_t liveScenes() const { return live_.size(); }
+    // Scenes made and not yet left.
+    std::size_t liveScenes() const { return live_.size(); }
 
 private:
-  friend class Scene;
-  void forget(const Scene *scene);
+    friend class Scene;
+    void forget(const Scene* scene);
 
-  App &app_;
-  std::map<std::string, SceneFactory> scenes_;
-  std::map<std::string, LayoutClassFactory> classes_;
-  std::vector<ScenePtr> live_;
+    App& app_;
+    std::map<std::string, SceneFactory> scenes_;
+    std::map<std::string, LayoutClassFactory> classes_;
+    std::vector<ScenePtr> live_;
 };
 
-} // namespace iq
+}  // namespace iq

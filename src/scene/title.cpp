@@ -9,25 +9,21 @@
 namespace iq {
 
 TitleScene::~TitleScene() {
-  if (screen_)
-    Display::remove(screen_);
+    if (screen_) Display::remove(screen_);
 }
 
-void TitleScene::build(const TablePtr & /*collection*/) {
-  cameFrom_ = app().data().get("scene").textOr("");
-  Display &d = Display::of(app());
-  screen_ = d.newGroup();
-  app().engine().stage().root()->insert(screen_);
-  auto name = d.newText(screen_, GAME_NAME, d.metrics().centerX,
-                        d.metrics().centerY, Value(), NAME_SIZE, "c");
-  if (name)
-    name->name = "gameName";
+void TitleScene::build(const TablePtr& /*collection*/) {
+    cameFrom_ = app().data().get("scene").textOr("");
+    Display& d = Display::of(app());
+    screen_ = d.newGroup();
+    app().engine().stage().root()->insert(screen_);
+    auto name = d.newText(screen_, GAME_NAME, d.metrics().centerX, d.metrics().centerY, Value(),
+                          NAME_SIZE, "c");
+    if (name) name->name = "gameName";
 }
 
-ScenePtr makeTitleScene(App &app) { return std::make_shared<TitleScene>(app); }
+ScenePtr makeTitleScene(App& app) { return std::make_shared<TitleScene>(app); }
 
-void registerTitleScene(View &view) {
-  view.registerScene(TitleScene::NAME, &makeTitleScene);
-}
+void registerTitleScene(View& view) { view.registerScene(TitleScene::NAME, &makeTitleScene); }
 
-} // namespace iq
+}  // namespace iq

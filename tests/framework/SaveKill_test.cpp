@@ -19,16 +19,24 @@ namespace {
 
 constexpr int KEYS = 200;  // enough text for a write to span several blocks
 
-// Every key of a version holds the same number, so a mixture of two versions shows.
-[[noreturn]] void saveForever(const std::filesystem::path& dir, int readyFd) {
+platform::EngineOptions engineOn(const std::filesystem::path& dir) {
     platform::EngineOptions eo;
     eo.headless = true;
     eo.dataDir = dir;
     eo.resourceDir = dir;
-    platform::Engine engine(eo);
+    return eo;
+}
+
+AppOptions quietApp() {
     AppOptions ao;
     ao.console = [](const std::string&) {};
-    App app(engine, ao);
+    return ao;
+}
+
+// Every key of a version holds the same number, so a mixture of two versions shows.
+[[noreturn]] void saveForever(const std::filesystem::path& dir, int readyFd) {
+    platform::Engine engine(engineOn(dir));
+    App app(engine, quietApp());
     auto defaults = Table::make();
     for (int k = 0; k < KEYS; ++k) defaults->set("key" + std::to_string(k), 0);
     app.globals().set("Defaults", Value(defaults));
@@ -94,14 +102,8 @@ TEST(SaveKill, FileIsAlwaysOneWholeVersion) {
 
     // The next start loads the store and clears what the killed saves left beside it.
     {
-        platform::EngineOptions eo;
-        eo.headless = true;
-        eo.dataDir = dir;
-        eo.resourceDir = dir;
-        platform::Engine engine(eo);
-        AppOptions ao;
-        ao.console = [](const std::string&) {};
-        App app(engine, ao);
+        platform::Engine engine(engineOn(dir));
+        App app(engine, quietApp());
         app.data().load();
         EXPECT_EQ(app.data().get("key0").asNumber(), previous);
     }

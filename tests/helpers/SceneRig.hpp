@@ -8,12 +8,11 @@
 namespace iq::testing {
 
 struct SceneRig : AppFixture {
-  // Steps frames until the frame that starts at or after ms has run.
-  void runUntil(double ms) {
-    while (platform::ticksToMs(engine->clock().now()) <= ms)
-      engine->step();
-  }
-  double nowMs() const { return platform::ticksToMs(engine->clock().now()); }
+    // Steps frames until the frame that starts at or after ms has run.
+    void runUntil(double ms) {
+        while (platform::ticksToMs(engine->clock().now()) <= ms) engine->step();
+    }
+    double nowMs() const { return platform::ticksToMs(engine->clock().now()); }
 };
 
-} // namespace iq::testing
+}  // namespace iq::testing

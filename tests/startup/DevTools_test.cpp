@@ -191,11 +191,11 @@ TEST(DevTools, ATouchFlipsTheToggleAndGoesThrough) {
     ASSERT_FALSE(toggle->state);
     EXPECT_FALSE(toggle->onFace->isVisible);
     EXPECT_TRUE(toggle->offFace->isVisible);
-    EXPECT_NE(toggle->touchArea, toggle) << "texts get a larger hit area";
+    EXPECT_NE(toggle->touchArea.lock(), toggle) << "texts get a larger hit area";
 
     std::vector<bool> reported;
     toggle->callback = [&](Toggle& t) { reported.push_back(t.state); };
-    platform::Rect area = toggle->touchArea->contentBounds();
+    platform::Rect area = toggle->touchArea.lock()->contentBounds();
     h.tap(area.x + area.w / 2, area.y + area.h / 2);
     EXPECT_TRUE(toggle->state);
     EXPECT_TRUE(toggle->onFace->isVisible);
@@ -218,7 +218,7 @@ TEST(DevTools, PictureToggleTakesTouchesItself) {
                                                     {"offHeight", Value(45)}}));
     ASSERT_TRUE(toggle->onFace && toggle->offFace);
     EXPECT_TRUE(toggle->state);
-    EXPECT_EQ(toggle->touchArea, toggle);
+    EXPECT_EQ(toggle->touchArea.lock(), toggle);
     EXPECT_DOUBLE_EQ(toggle->onFace->width(), 67);
 }
 

@@ -125,39 +125,41 @@ TEST(BlockViewCaptureTest, GridAt1x) { captureGrid({.width = 320, .height = 480}
 
 TEST(BlockViewCaptureTest, GridAt2x) { captureGrid({.width = 640, .height = 960}, "2x"); }
 
-// The eyed monsters three times larger: awake, eyelids closed, looking aside.
-TEST(BlockViewCaptureTest, EyesCloseUp) {
+// The eyed monsters twice as large: awake, eyelids closed (as their blink shows them) and
+// looking aside, five monsters to a page.
+void captureEyes(const std::vector<std::string>& monsters, const std::string& file) {
     ViewFixture f({.width = 640, .height = 960});
     const auto& root = f.engine->stage().root();
     auto bg = f.display().newRect(root, -200, -200, 720, 880);
     DisplayMethods::setFillColor(bg, BACKDROP);
-    const std::vector<std::string> monsters = {"Green", "Orange", "Ogre",    "Brown", "FaceMask",
-                                               "Uno",   "Red",    "Zombie", "Sleeper"};
     for (std::size_t i = 0; i < monsters.size(); ++i) {
         for (int state = 0; state < 3; ++state) {
             auto pic = f.blocks().make(monsters[i]);
             if (state == 1) {
-                for (const char* n : {"eyelidClosed", "awake"})
+                for (const char* n : {"eyelidClosed", "awake", "asleep", "eyelid"})
                     if (auto p = pic->part(n)) p->isVisible = !p->isVisible;
-                for (const char* n : {"asleep"})
-                    if (auto p = pic->part(n)) p->isVisible = false;
-                if (auto red = pic->clip("clip"); red && monsters[i] == "Red") red->setFrame(3);
+                // Orange keeps its open lid under the shut one.
+                if (monsters[i] == "Orange") pic->part("eyelid")->isVisible = true;
             }
             if (state == 2) {
-                for (const char* n : {"pupil", "upperEyes", "lowerEyes", "leftEye", "rightEye"})
-                    if (auto p = pic->part(n)) p->x += 2.5;
-                if (auto p = pic->part("pupil")) p->y += 1;
+                if (auto p = pic->part("pupil")) p->rotation = monsters[i] == "Uno" ? 0 : -60;
+                if (auto p = pic->part("pupil"); p && monsters[i] == "Uno") p->x += 2;
+                for (const char* n : {"upperEyes", "lowerEyes", "leftEye", "rightEye"})
+                    if (auto p = pic->part(n)) p->x += 2;
                 if (auto t = pic->part("tooth2")) t->y += 1.5;
             }
-            pic->xScale = pic->yScale = 2.3;
+            pic->xScale = pic->yScale = 2;
             pic->x = 60 + state * 100;
-            pic->y = 30 + static_cast<double>(i % 5) * 100 + (i / 5) * 0;
-            if (i >= 5) pic->x += 0, pic->y = 30 + (i - 5) * 100 + 500;
+            pic->y = 50 + static_cast<double>(i) * 92;
             root->insert(pic);
         }
     }
-    const auto file = captureFolder() / "eyes@2x.png";
-    EXPECT_TRUE(f.engine->renderer().captureNow(file)) << file;
+    EXPECT_TRUE(f.engine->renderer().captureNow(captureFolder() / file)) << file;
+}
+
+TEST(BlockViewCaptureTest, EyesCloseUp) {
+    captureEyes({"Green", "Orange", "Ogre", "Brown", "FaceMask"}, "eyes-1@2x.png");
+    captureEyes({"Uno", "Red", "Zombie", "Sleeper", "Skull"}, "eyes-2@2x.png");
 }
 
 }  // namespace

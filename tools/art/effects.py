@@ -12,6 +12,18 @@ def ease_out(t):
     return 1 - (1 - t) ** 2
 
 
+def crop(s, x, y, w, h):
+    """Keeps the w x h window of a frame whose top left corner is at (x, y)."""
+    s.items = [group(s.items, transform=f"translate({fmt(-x)},{fmt(-y)})")]
+    s.w, s.h = w, h
+    return s
+
+
+# A block picture is measured, centred and given its body with its hidden explosion, smoke
+# and shimmer clips standing at their first frame, so those first frames are small enough to
+# stay inside the block; the frames after them grow to their full size.
+
+
 # ---- blocks sheet ------------------------------------------------------------------------------
 
 # The block picture places its explosion at (0.15 w, 0.45 h) of a 40-point block, that is 14
@@ -50,6 +62,10 @@ def explosion_frames(count):
                          fill=mix("#ffd23a", "#5a4a60", t), stroke=INK, stroke_width=0.8,
                          opacity=fade))
         out[f"explosion{i + 1:04d}"] = s
+    # The first frame is a spark at the frame's centre: inside the block wherever it stands.
+    first = Svg(8, 8)
+    first.add(circle(4, 4, 3.2, fill="#fff6b0", stroke=INK, stroke_width=0.8))
+    out["explosion0001"] = first
     return out
 
 
@@ -135,11 +151,14 @@ def flame_frames(count=12):
         # starts as a small lick (the run plays once from the first frame), flares up and
         # dies down to embers
         size = 0.12 + 0.88 * math.sin(math.pi * (0.08 + 0.86 * t)) ** 0.6
-        s = Svg(40, 56)
+        # The frame is short: the burnt picture stands its flame over the block's centre and
+        # is itself centred with the flame's first frame, so the flames rise from the middle
+        # of the block and the frame reaches as far above the block as that.
+        s = Svg(40, 36)
         if size > 0.05:
-            flame_layers(s, 20, 54, 30 * (0.6 + 0.4 * size), 48 * size, i / 4)
-            flame_layers(s, 10, 54, 12 * size, 22 * size, i / 3 + 0.5, 0.95)
-            flame_layers(s, 30, 54, 12 * size, 26 * size, i / 3 + 0.2, 0.95)
+            flame_layers(s, 20, 34, 30 * (0.6 + 0.4 * size), 32 * size, i / 4)
+            flame_layers(s, 10, 34, 12 * size, 15 * size, i / 3 + 0.5, 0.95)
+            flame_layers(s, 30, 34, 12 * size, 17 * size, i / 3 + 0.2, 0.95)
         out[f"flame{i + 1:04d}"] = s
     return out
 
@@ -174,6 +193,8 @@ def smoke_frames(count=10):
             rise = 12 * ease_out(t) * (0.6 + 0.1 * j)
             puff(s, 20 + dx * (1 + t), 22 + dy - rise, r * (0.6 + 0.7 * ease_out(t)),
                  mix("#d8d2dc", "#9a92a2", t), alpha)
+        if i == 0:
+            s = crop(s, 6, 6, 28, 28)   # the first puffs fit a smaller frame of the same centre
         out[f"smoke{i + 1:04d}"] = s
     return out
 
@@ -257,6 +278,8 @@ def shimmer_frames(count=8):
             d = 5 + 12 * ease_out(t)
             s.add(poly(star_pts(20 + d * math.cos(a), 20 + d * math.sin(a), 4 * (1 - 0.5 * t),
                                 1, n=4, rot=45 * t), fill="#fffbe0", opacity=alpha))
+        if i == 0:
+            s = crop(s, 10, 10, 20, 20)
         out[f"shimmer{i + 1:04d}"] = s
     return out
 

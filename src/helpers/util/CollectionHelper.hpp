@@ -9,14 +9,13 @@ namespace iq {
 
 class CollectionHelper {
 public:
-  static constexpr const char *KEEP_KEY = "bg";
-  // Calls `clean` of every element that offers it (see Cleanable), "bg"
-  // excepted.
-  static void clean(const Table &collection);
-  static void clean(const TablePtr &collection) {
-    if (collection)
-      clean(*collection);
-  }
+    static constexpr const char* KEEP_KEY = "bg";
+    // Calls `clean` of every element that offers it (see Cleanable), "bg"
+    // excepted.
+    static void clean(const Table& collection);
+    static void clean(const TablePtr& collection) {
+        if (collection) clean(*collection);
+    }
 };
 
-} // namespace iq
+}  // namespace iq

@@ -19,8 +19,9 @@ class Toggle : public platform::Group {
 public:
     bool state = true;
     platform::DisplayPtr onFace, offFace;
-    // The object that takes the touches (the toggle itself, or a hit area for text faces).
-    platform::DisplayPtr touchArea;
+    // The object that takes the touches (the toggle itself, or a hit area for text faces);
+    // held weakly, since it may be the toggle itself.
+    platform::WeakDisplay touchArea;
     std::function<void(Toggle&)> callback;
 
     // On unless the value is false or the text "false"; the callback runs when notify.

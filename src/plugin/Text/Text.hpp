@@ -18,16 +18,16 @@ namespace iq {
 
 // "1,234,567.5": a number, a numeric text or nothing (0); throws AppError for
 // anything else.
-std::string thousands(const Value &n);
+std::string thousands(const Value& n);
 // At least two decimals: 3 -> "3.00", 2.5 -> "2.50", 1.125 -> "1.125".
 std::string dollars(double x);
 
 struct CountUpOptions {
-  std::optional<double> target{}; // required
-  std::optional<double> start{};  // absent: the shown text without its commas
-  double time = 500; // ms; one step per frame at 30 frames a second
-  std::function<std::string(long long)> format{}; // absent: the number's digits
-  std::function<void()> onComplete{};
+    std::optional<double> target{};                  // required
+    std::optional<double> start{};                   // absent: the shown text without its commas
+    double time = 500;                               // ms; one step per frame at 30 frames a second
+    std::function<std::string(long long)> format{};  // absent: the number's digits
+    std::function<void()> onComplete{};
 };
 
 // Counts the text shown by the object (a framework text, a platform text or a
@@ -35,24 +35,22 @@ struct CountUpOptions {
 // which a caller removes to stop the count where it stands (onComplete then
 // never runs). Throws AppError "Text.countUp: Please supply a target number!"
 // without a target.
-LoopOp countUp(App &app, const platform::DisplayPtr &textObject,
-               CountUpOptions options);
+LoopOp countUp(App& app, const platform::DisplayPtr& textObject, CountUpOptions options);
 
 // The plug-in's interface object, registered as "Text".
 class TextPlugin : public Object {
 public:
-  explicit TextPlugin(App &app) : app_(app) {}
-  std::string thousands(const Value &n) const { return iq::thousands(n); }
-  std::string dollars(double x) const { return iq::dollars(x); }
-  LoopOp countUp(const platform::DisplayPtr &textObject,
-                 CountUpOptions options) const {
-    return iq::countUp(app_, textObject, std::move(options));
-  }
+    explicit TextPlugin(App& app) : app_(app) {}
+    std::string thousands(const Value& n) const { return iq::thousands(n); }
+    std::string dollars(double x) const { return iq::dollars(x); }
+    LoopOp countUp(const platform::DisplayPtr& textObject, CountUpOptions options) const {
+        return iq::countUp(app_, textObject, std::move(options));
+    }
 
 private:
-  App &app_;
+    App& app_;
 };
 
 PluginSource textPlugin();
 
-} // namespace iq
+}  // namespace iq

@@ -153,7 +153,7 @@ TEST(AtlasTest, TimedFramesOnEveryScreen) {
 
 // A resource folder with one small sheet in the "@2" resolution.
 struct TinySheet {
-    TinySheet() : dir(testing::makeTempDirFor("atlas")) {
+    TinySheet() : dir(testing::makeTempDir("atlas")) {
         std::filesystem::create_directories(dir / "img");
         std::filesystem::copy_file(
             std::filesystem::path(IQ_RESOURCE_DIR) / "android/img/spritesTimed@2.png",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "events.hpp"
+#include "framework/AppFixture.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/display/Atlas.hpp"
 #include "framework/display/Display.hpp"
@@ -20,16 +21,6 @@
 #include "platform/Stage.hpp"
 
 namespace iq::testing {
-
-// A fresh folder under the system's temporary folder.
-inline std::filesystem::path makeTempDirFor(const std::string& tag) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / ("iq-" + tag + "-XXXXXX")).string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) return {};
-    return std::filesystem::path(buf.data());
-}
 
 struct ScreenOptions {
     int width = 320;

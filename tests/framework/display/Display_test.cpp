@@ -121,7 +121,7 @@ TEST(DisplayTest, ImageRectTakesTheDensityOfTheScreen) {
 }
 
 TEST(DisplayTest, ImageRectFallsBackOnThePlainFile) {
-    const auto dir = testing::makeTempDirFor("imagerect");
+    const auto dir = testing::makeTempDir("imagerect");
     std::filesystem::create_directories(dir / "android");
     std::filesystem::copy_file(std::filesystem::path(IQ_RESOURCE_DIR) / "android/DefaultMagic.png",
                                dir / "android/only.png");
