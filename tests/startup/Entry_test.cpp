@@ -118,6 +118,17 @@ TEST(Entry, UnknownSceneOnTheCommandLineIsAnError) {
     EXPECT_THROW(bootApplication(h.engine(), run), AppError);
 }
 
+TEST(Entry, ASceneNameShowsThatSceneInsteadOfTheSplash) {
+    test::Harness h({.boot = true, .scene = "title"});
+    h.step();
+    auto& game = dynamic_cast<GameApplication&>(*h.app());
+    EXPECT_EQ(game.splash(), nullptr);
+    EXPECT_NE(game.keyRouter(), nullptr);
+    EXPECT_NE(h.eventLog().find("0 render ended com.scene.title"), std::string::npos)
+        << h.eventLog();
+    EXPECT_EQ(game.app().data().get("scene"), Value("title"));
+}
+
 PlatformRecord platformOf(const char* name, const char* model, bool simulator = false) {
     return PlatformRecord::detect(name, model, simulator ? "simulator" : "device");
 }

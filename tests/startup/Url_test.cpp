@@ -1,7 +1,11 @@
 // Addresses the game builds: query values can never break out of their field.
 #include <gtest/gtest.h>
 
+#include "Boot.hpp"
 #include "helpers/util/Url.hpp"
+#include "platform/Files.hpp"
+#include "platform/SystemInfo.hpp"
+#include "support/Harness.hpp"
 #include "platform/Settings.hpp"
 
 namespace {
@@ -56,6 +60,22 @@ TEST(Url, PagesFollowTheSettings) {
     platform::Settings offline(R"({"site": ""})", "");
     EXPECT_EQ(url::fanClub(offline), "");
     EXPECT_EQ(url::feedback(offline, {}), "");
+}
+
+TEST(Url, FeedbackPageOfARunTellsTheGameAndTheMachine) {
+    test::Harness h({.boot = true});
+    platform::SystemProfile p;
+    p.platformName = "Linux";
+    p.platformVersion = "6.1 #1 SMP";
+    h.engine().system().setProfile(p);
+    auto& files = h.engine().files();
+    ASSERT_TRUE(platform::Files::writeFileAtomic(files.documentsDir() / "settings.json",
+                                                 R"({"site": "https://maker.test"})"));
+    h.engine().settings().reload(files);
+    App& app = dynamic_cast<GameApplication&>(*h.app()).app();
+    EXPECT_EQ(url::feedback(app),
+              "https://maker.test/mobile-feedback/?game=Inkquake&gameVersion=1.1"
+              "&platform=Linux&platformVersion=6.1%20%231%20SMP");
 }
 
 TEST(Url, VersionText) {

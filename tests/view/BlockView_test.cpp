@@ -139,6 +139,41 @@ TEST_P(BlockViewScreens, PowerupsAndBurntAreFortyWideButBrickAndBouncer) {
     }
 }
 
+// A block is centred, and given its body, by its picture's bounds: the hidden clips (at
+// their first frame) and every part must stay inside the kind's own parts, and a burnt
+// picture must land on the block where the burn puts it.
+TEST_P(BlockViewScreens, HiddenClipsStayInsideTheBlock) {
+    ViewFixture f(GetParam());
+    std::vector<std::string> names;
+    for (const KindCase& k : KINDS) names.push_back(k.name);
+    for (const auto& p : POWERUPS) names.insert(names.end(), {p, "Timed" + p});
+    names.push_back("MysteryPowerup");
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        auto pic = f.blocks().make(name);
+        const auto all = pic->localBounds();
+        const auto block = boundsInParent(*pic->part("block"));
+        EXPECT_NEAR(all.x, block.x, 0.01);
+        EXPECT_NEAR(all.y, block.y, 0.01);
+        EXPECT_NEAR(all.w, block.w, 0.01);
+        EXPECT_NEAR(all.h, block.h, 0.01);
+        if (name == "Bouncer") continue;  // the bouncer is 29 wide by its own art
+        EXPECT_NEAR(block.w, name == "Brick" ? 46 : 40, 0.01);
+        EXPECT_NEAR(block.h, 40, 0.6);
+    }
+    for (const auto& k : BURNT_KINDS) {
+        if (k == "Bouncer") continue;  // the bouncer places its own burnt picture
+        SCOPED_TRACE(k);
+        auto pic = f.blocks().make(k + "Burnt");
+        // The burn centres the picture at (0.48 w, 0.325 h) of the block (0.34 h for a brick).
+        const double w = k == "Brick" ? 46 : 40, h = 40;
+        const double cy = (k == "Brick" ? 0.34 : 0.325) * h;
+        const auto burnt = boundsInParent(*pic->part("burnt"));
+        EXPECT_NEAR(0.48 * w - pic->xReference + burnt.x, 0, 1.5);
+        EXPECT_NEAR(cy - pic->yReference + burnt.y, 0, 1.5);
+    }
+}
+
 TEST(BlockViewTest, BasesSitWithTheirTopLeftCornerWhereTheKindPutsIt) {
     ViewFixture f;
     struct Case {

@@ -119,13 +119,11 @@ def orange():
                                   stroke_width=1.6)], clip_path=clip))
         lid.svg.stroke(f"M{fmt(cx - 6)},{fmt(edge)} L{fmt(cx + 6)},{fmt(edge)}", 1.7)
         out[name] = lid.svg
-    # both eyes shut; the frame reaches from left of the block to the big eye
+    # The blink is a wink of the small eye: the shut lid stands over it, and a frame wide
+    # enough to reach the big eye as well would stick out of the fruit on the left, widen
+    # the picture and so shrink the whole block when it is scaled to 40.
     for name, color in (("orangeEyelidClosed", ORANGE), ("orangeRedEyelidClosed", ORANGE_RED)):
-        shut = Part(50, 14, "tc", ORANGE_C[0] - 0.195 * 40, ORANGE_C[1] - 0.335 * 40)
-        bx, by = shut.x(ORANGE_EYE[0]), shut.y(ORANGE_EYE[1])
-        shut.svg.add(circle(bx, by, ORANGE_EYE_R + 0.6, fill=color, stroke=INK,
-                            stroke_width=1.6))
-        shut.svg.stroke(closed_eye_d(bx, by + 0.5, 4.4), 1.8)
+        shut = Part(16, 14, "tc", ORANGE_C[0] - 0.195 * 40, ORANGE_C[1] - 0.335 * 40)
         sx, sy = shut.x(ORANGE_SMALL[0]), shut.y(ORANGE_SMALL[1])
         shut.svg.add(circle(sx, sy, 4.3, fill=color))
         shut.svg.stroke(closed_eye_d(sx, sy, 2.8), 1.6)

@@ -3,7 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "framework/core/Constants.hpp"
+#include "framework/u.hpp"
+#include "platform/Engine.hpp"
 #include "platform/Settings.hpp"
+#include "platform/SystemInfo.hpp"
 
 namespace iq::url {
 
@@ -63,6 +67,15 @@ std::string feedback(const platform::Settings& settings, const FeedbackInfo& inf
                   {"gameVersion", info.gameVersion},
                   {"platform", info.platform},
                   {"platformVersion", info.platformVersion}});
+}
+
+std::string feedback(App& app) {
+    const platform::SystemInfo& system = app.engine().system();
+    FeedbackInfo info;
+    info.gameVersion = versionText(app.constants().get("VERSION").asNumber(0));
+    info.platform = system.platformName();
+    info.platformVersion = system.platformVersion();
+    return feedback(app.engine().settings(), info);
 }
 
 std::string fanClub(const platform::Settings& settings) {

@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace iq {
+class App;
+}
+
 namespace iq::platform {
 class Settings;
 }
@@ -34,6 +38,10 @@ struct FeedbackInfo {
 // The maker's feedback page ("feedbackPath" of the settings, "/mobile-feedback/" by default)
 // with "game", "gameVersion", "platform" and "platformVersion".
 std::string feedback(const platform::Settings& settings, const FeedbackInfo& info);
+
+// The feedback page for this run: the game's VERSION constant and the system's name and
+// version as the machine reports them.
+std::string feedback(App& app);
 
 // The fan-club sign-up page ("fanClubPath", "/fan-club/sign-up-mobile/" by default).
 std::string fanClub(const platform::Settings& settings);
