@@ -16,8 +16,6 @@
 #include "platform/InputScript.hpp"
 #include "platform/Renderer.hpp"
 
-#include "platform/testscene/PlatformTestScene.hpp"
-
 namespace {
 
 using namespace iq;
@@ -29,16 +27,6 @@ int usageError(const std::string& message) {
     std::fprintf(stderr, "inkquake: %s\n%s\n", message.c_str(), usageLine().c_str());
     return EXIT_USAGE;
 }
-
-// The platform test scene is the display layer's own check and stays reachable here,
-// whatever the game's start-up does with other scene names.
-class TestSceneApplication : public Application {
-public:
-    explicit TestSceneApplication(Engine& engine) {
-        buildPlatformTestScene(engine);
-    }
-    std::string name() const override { return "platform-test"; }
-};
 
 int run(RunOptions options) {
     // A window run without --seed plays a fresh game each time; headless runs repeat.
@@ -64,11 +52,7 @@ int run(RunOptions options) {
     for (const auto& c : options.captures) engine.renderer().requestCapture(c.frame, c.file);
     scheduleInputScript(engine.input(), script);
 
-    std::unique_ptr<Application> app;
-    if (options.scene == "platform-test")
-        app = std::make_unique<TestSceneApplication>(engine);
-    else
-        app = bootApplication(engine, options);
+    std::unique_ptr<Application> app = bootApplication(engine, options);
 
     engine.run(options.frames.value_or(-1));
     app->shutdown();
