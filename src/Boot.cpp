@@ -18,6 +18,7 @@
 #include "platform/testscene/PlatformTestScene.hpp"
 #include "plugin/Text/Text.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
+#include "scene/layout.hpp"
 #include "scene/title.hpp"
 #include "screen_splash.hpp"
 
@@ -36,7 +37,10 @@ std::vector<PluginEntry> availablePlugins() {
 }
 
 // The screens the renderer can make by name.
-void registerScenes(View& view) { registerTitleScene(view); }
+void registerScenes(View& view) {
+    registerTitleScene(view);
+    registerLayoutScene(view);  // the developer's scene chooser
+}
 
 // The display layer's own check, reachable whatever the game does with other scene names.
 class PlatformTestApplication : public Application {
