@@ -19,8 +19,7 @@ platform::Point positionOf(const platform::DisplayObject& block) {
 
 }  // namespace
 
-platform::DisplayPtr WarningParticles::emit(App& app, double x, double y, double toX,
-                                            double toY) {
+platform::DisplayPtr WarningParticles::emit(App& app, double x, double y, double toX, double toY) {
     platform::Random& rnd = app.engine().random();
     Display& d = Display::of(app);
     auto dot = d.newCircle(d.stage().root(), x, y, static_cast<double>(rnd.range(1, 5)));
@@ -43,8 +42,8 @@ LoopOp WarningParticles::begin(App& app, const platform::DisplayPtr& block,
     auto self = std::make_shared<std::weak_ptr<LoopOperation>>();
     std::weak_ptr<platform::DisplayObject> weakBlock = block;
     App* a = &app;
-    auto op = Loop::operation([a, self, weakBlock, alive = std::move(alive)](
-                                  const platform::FrameEvent&) {
+    auto op = Loop::operation([a, self, weakBlock,
+                               alive = std::move(alive)](const platform::FrameEvent&) {
         if (a->data().get("paused").asBool()) return;
         auto blk = weakBlock.lock();
         if (!blk || blk->removed() || !blk->isVisible || !blk->onStage() || !alive || !alive()) {

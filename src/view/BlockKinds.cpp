@@ -189,8 +189,7 @@ void uno(Builder& b) {
 
 void mouth(Builder& b) {
     // The chewing run stands at fixed sheet frames 43 to 58.
-    b.base(b.clip("clip", "mouth", {.start = 43, .count = 16, .time = 800, .loopCount = 1}), 1,
-           0);
+    b.base(b.clip("clip", "mouth", {.start = 43, .count = 16, .time = 800, .loopCount = 1}), 1, 0);
 }
 
 void zombie(Builder& b) {
@@ -201,10 +200,9 @@ void zombie(Builder& b) {
         at(eye, b.bx + fx * b.W, b.by + fy * b.H);
         if (eye) eye->props.set("xs", eye->xScale - 0.05);
     }
-    for (auto [part, frame, fx, fy] :
-         {std::tuple{"tooth1", "zombieTeethInnerLeft", -0.08, 0.25},
-          std::tuple{"tooth2", "zombieTeethOuter", 0.01, 0.265},
-          std::tuple{"tooth3", "zombieTeethInnerright", 0.09, 0.25}}) {
+    for (auto [part, frame, fx, fy] : {std::tuple{"tooth1", "zombieTeethInnerLeft", -0.08, 0.25},
+                                       std::tuple{"tooth2", "zombieTeethOuter", 0.01, 0.265},
+                                       std::tuple{"tooth3", "zombieTeethInnerright", 0.09, 0.25}}) {
         auto tooth = b.clip(part, frame, {}, "tc");
         at(tooth, b.bx + fx * b.W, b.by + fy * b.H);
         b.keepOrigin(tooth);

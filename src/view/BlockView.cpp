@@ -1,5 +1,6 @@
 #include "view/BlockView.hpp"
 
+#include "framework/core/AppError.hpp"
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/util/ContentScale.hpp"
 #include "view/BlockKinds.hpp"
@@ -110,6 +111,7 @@ PicturePtr BlockView::makePowerup(std::string_view levelName) const {
         glass = timed_.clip("timed");
     else
         glass = blocks_.still("glass");
+    if (!glass) throw AppError("The sprite name: glass was not found!");
     placeTopLeft(*glass, 0, 0);
 
     platform::DisplayPtr icon;

@@ -33,9 +33,7 @@ public:
     std::shared_ptr<platform::Image> still(std::string_view name) const {
         return partAs<platform::Image>(name);
     }
-    platform::GroupPtr group(std::string_view name) const {
-        return partAs<platform::Group>(name);
-    }
+    platform::GroupPtr group(std::string_view name) const { return partAs<platform::Group>(name); }
     bool has(std::string_view name) const { return parts_.find(name) != parts_.end(); }
     // Names of every part, sorted.
     std::vector<std::string> partNames() const;

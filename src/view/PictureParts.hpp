@@ -9,8 +9,12 @@
 namespace iq::picture {
 
 // Size in the parent's coordinates (own size times own scale).
-inline double contentWidth(const platform::DisplayObject& o) { return o.width() * o.xScale; }
-inline double contentHeight(const platform::DisplayObject& o) { return o.height() * o.yScale; }
+inline double contentWidth(const platform::DisplayObject& o) {
+    return o.width() * o.xScale;
+}
+inline double contentHeight(const platform::DisplayObject& o) {
+    return o.height() * o.yScale;
+}
 
 // Scales evenly so that the content width becomes w; an object with no width is left alone.
 inline void fitWidth(platform::DisplayObject& o, double w) {

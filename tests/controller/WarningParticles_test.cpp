@@ -81,9 +81,15 @@ TEST(WarningParticlesTest, TheStreamEndsWithTheBlockAndEmbersOnTheirWayFinish) {
         ASSERT_EQ(w.embers().size(), 3u);
         const std::size_t listed = w.app->loop().size();
         switch (end) {
-            case End::Dies: w.alive = false; break;
-            case End::Hides: w.block->isVisible = false; break;
-            case End::Removed: w.block->removeSelf(); break;
+            case End::Dies:
+                w.alive = false;
+                break;
+            case End::Hides:
+                w.block->isVisible = false;
+                break;
+            case End::Removed:
+                w.block->removeSelf();
+                break;
             case End::Released:
                 w.block->removeSelf();
                 w.block.reset();

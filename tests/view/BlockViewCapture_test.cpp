@@ -23,19 +23,19 @@ constexpr double CELL = 40, GAP = 4, LEFT = 20, TOP = 16;
 constexpr const char* BACKDROP = "1d2430";
 
 const std::vector<std::string> KINDS = {
-    "Brick", "Brown", "FaceMask", "Splitter", "SplitterSingle", "Green",  "Orange",
-    "Red",   "Ogre",  "Skull",    "Robot",    "Uno",            "Spider", "Ghost",
-    "ghost", "Sleeper", "Mouth",  "Zombie",   "Bouncer"};
+    "Brick", "Brown",  "FaceMask", "Splitter", "SplitterSingle", "Green", "Orange", "Red",
+    "Ogre",  "Skull",  "Robot",    "Uno",      "Spider",         "Ghost", "ghost",  "Sleeper",
+    "Mouth", "Zombie", "Bouncer"};
 const std::vector<std::string> POWERUPS = {
     "StrongBallPowerup", "AcidBallPowerup", "SmallBallPowerup", "BombBallPowerup",
     "PointsBallPowerup", "SlowMoPowerup",   "MultiBallPowerup", "SuperBallPowerup",
     "BombPowerup",       "BumperPowerup",   "LinePowerup",      "LifePowerup",
     "MysteryPowerup",    "TimedBombPowerup"};
 const std::vector<std::string> BURNT = {
-    "BrickBurnt",  "BrownBurnt",  "FaceMaskBurnt", "SplitterBurnt", "SplitterSingleBurnt",
+    "BrickBurnt",   "BrownBurnt", "FaceMaskBurnt", "SplitterBurnt", "SplitterSingleBurnt",
     "BouncerBurnt", "GreenBurnt", "MouthBurnt",    "OgreBurnt",     "OrangeBurnt",
-    "RedBurnt",    "RobotBurnt",  "SkullBurnt",    "SleeperBurnt",  "SpiderBurnt",
-    "ghostBurnt",  "unoBurnt",    "zombieBurnt"};
+    "RedBurnt",     "RobotBurnt", "SkullBurnt",    "SleeperBurnt",  "SpiderBurnt",
+    "ghostBurnt",   "unoBurnt",   "zombieBurnt"};
 const std::vector<std::string> OVERLAYS = {"shock",     "warn",     "acidify",   "zombify",
                                            "skullBeam", "ogreBeam", "blueCloud", "redCloud"};
 
@@ -94,9 +94,11 @@ void captureGrid(const ScreenOptions& screen, const std::string& tag) {
     nextRow();
     for (const auto& p : POWERUPS) place(f.blocks().make(p), p);
     nextRow();
+    // Burnt pictures as they rest once their flame has played: on its last frame.
     for (const auto& b : BURNT) {
         auto pic = f.blocks().make(b);
-        showMidRun(pic);
+        auto fire = pic->clip("fire");
+        fire->setFrame(fire->frameCount());
         place(pic, b);
     }
     nextRow();
@@ -121,9 +123,13 @@ void captureGrid(const ScreenOptions& screen, const std::string& tag) {
     for (const Cell& c : cells) EXPECT_GT(coverage(r, c, ppp), 0.15) << c.what << " @" << tag;
 }
 
-TEST(BlockViewCaptureTest, GridAt1x) { captureGrid({.width = 320, .height = 480}, "1x"); }
+TEST(BlockViewCaptureTest, GridAt1x) {
+    captureGrid({.width = 320, .height = 480}, "1x");
+}
 
-TEST(BlockViewCaptureTest, GridAt2x) { captureGrid({.width = 640, .height = 960}, "2x"); }
+TEST(BlockViewCaptureTest, GridAt2x) {
+    captureGrid({.width = 640, .height = 960}, "2x");
+}
 
 // The eyed monsters twice as large: awake, eyelids closed (as their blink shows them) and
 // looking aside, five monsters to a page.
@@ -155,6 +161,58 @@ void captureEyes(const std::vector<std::string>& monsters, const std::string& fi
         }
     }
     EXPECT_TRUE(f.engine->renderer().captureNow(captureFolder() / file)) << file;
+}
+
+// The hidden clips shown mid-run: explosions, smoke and the power-up shimmer must land on
+// the block they belong to. Top row explosions, bottom row smoke (shimmer for power-ups).
+TEST(BlockViewCaptureTest, BlowUpsLandOnTheirBlocks) {
+    ViewFixture f({.width = 640, .height = 960});
+    const auto& root = f.engine->stage().root();
+    auto bg = f.display().newRect(root, -200, -200, 720, 880);
+    DisplayMethods::setFillColor(bg, BACKDROP);
+    const char* names[] = {"Brick", "Green", "Bouncer", "LifePowerup"};
+    for (int i = 0; i < 4; ++i) {
+        for (int row = 0; row < 2; ++row) {
+            auto pic = f.blocks().make(names[i]);
+            const char* clip = row == 0 ? "explosion" : i == 3 ? "shimmer" : "smoke";
+            auto c = pic->clip(clip);
+            c->isVisible = true;
+            c->setFrame(c->frameCount() / 3 + 1);
+            pic->xScale = pic->yScale = 1.5;
+            pic->x = 50 + i * 75;
+            pic->y = 90 + row * 110;
+            root->insert(pic);
+        }
+    }
+    EXPECT_TRUE(f.engine->renderer().captureNow(captureFolder() / "blow-ups@2x.png"));
+}
+
+// Shut eyes at 3.5 times: the lids must cover the open eyes without a seam.
+TEST(BlockViewCaptureTest, ShutEyesCloseUp) {
+    ViewFixture f({.width = 640, .height = 960});
+    const auto& root = f.engine->stage().root();
+    auto bg = f.display().newRect(root, -200, -200, 720, 880);
+    DisplayMethods::setFillColor(bg, BACKDROP);
+    const char* names[] = {"Brown", "FaceMask", "Orange", "Green", "Sleeper", "Orange"};
+    for (int i = 0; i < 6; ++i) {
+        auto pic = f.blocks().make(names[i]);
+        if (auto lid = pic->part(i == 5 ? "redEyelidClosed" : "eyelidClosed"))
+            lid->isVisible = true;
+        if (auto p = pic->part("eyelid"); p && i == 3) p->isVisible = false;
+        if (i == 4) {
+            pic->part("asleep")->isVisible = false;
+            pic->part("awake")->isVisible = true;
+        }
+        if (i == 5) {
+            for (const char* n : {"orange", "eyelid"}) pic->part(n)->isVisible = false;
+            for (const char* n : {"red", "redEyelid"}) pic->part(n)->isVisible = true;
+        }
+        pic->xScale = pic->yScale = 3.5;
+        pic->x = 85 + (i % 2) * 150;
+        pic->y = 80 + (i / 2) * 155;
+        root->insert(pic);
+    }
+    EXPECT_TRUE(f.engine->renderer().captureNow(captureFolder() / "shut-eyes@2x.png"));
 }
 
 TEST(BlockViewCaptureTest, EyesCloseUp) {

@@ -23,9 +23,9 @@ const std::vector<std::string> POWERUPS = {
     "BombPowerup",       "BumperPowerup",   "LinePowerup",      "LifePowerup"};
 
 const std::vector<std::string> BURNT_KINDS = {
-    "Brick", "Brown", "FaceMask", "Splitter", "SplitterSingle", "Bouncer", "Green", "Mouth",
-    "Ogre",  "Orange", "Red",     "Robot",    "Skull",          "Sleeper", "Spider", "ghost",
-    "uno",   "zombie"};
+    "Brick",  "Brown", "FaceMask", "Splitter", "SplitterSingle", "Bouncer", "Green",
+    "Mouth",  "Ogre",  "Orange",   "Red",      "Robot",          "Skull",   "Sleeper",
+    "Spider", "ghost", "uno",      "zombie"};
 
 struct KindCase {
     std::string name;
@@ -40,7 +40,8 @@ const std::vector<KindCase> KINDS = {
     {"Splitter", {"clip"}, {}},
     {"SplitterSingle", {"clip"}, {}},
     {"Green", {"base", "pupil", "eyelid"}, {"eyelidClosed"}},
-    {"Orange", {"orange", "pupil", "eyelid"},
+    {"Orange",
+     {"orange", "pupil", "eyelid"},
      {"red", "redEyelid", "eyelidClosed", "redEyelidClosed"}},
     {"Red", {"clip", "upperEyes", "lowerEyes"}, {}},
     {"Ogre", {"base", "glow", "pupil", "eyelid", "highlight"}, {}},
@@ -61,7 +62,8 @@ class BlockViewScreens : public ::testing::TestWithParam<ScreenOptions> {};
 INSTANTIATE_TEST_SUITE_P(Sheets, BlockViewScreens,
                          ::testing::Values(ScreenOptions{.width = 320, .height = 480},
                                            ScreenOptions{.width = 480, .height = 720},
-                                           ScreenOptions{.width = 640, .height = 960}),
+                                           ScreenOptions{.width = 640, .height = 960},
+                                           ScreenOptions{.width = 1280, .height = 1920}),
                          [](const auto& info) { return std::to_string(info.param.width); });
 
 TEST_P(BlockViewScreens, EveryKindHasItsPartsAndWidth) {
@@ -159,7 +161,9 @@ TEST_P(BlockViewScreens, HiddenClipsStayInsideTheBlock) {
         EXPECT_NEAR(all.h, block.h, 0.01);
         if (name == "Bouncer") continue;  // the bouncer is 29 wide by its own art
         EXPECT_NEAR(block.w, name == "Brick" ? 46 : 40, 0.01);
-        EXPECT_NEAR(block.h, 40, 0.6);
+        // On the densest screens the mask's shut eyes stand 1.3 further left, just past the
+        // mask's edge, which shrinks that block a little.
+        EXPECT_NEAR(block.h, 40, name == "FaceMask" ? 1.2 : 0.6);
     }
     for (const auto& k : BURNT_KINDS) {
         if (k == "Bouncer") continue;  // the bouncer places its own burnt picture
@@ -181,22 +185,36 @@ TEST(BlockViewTest, BasesSitWithTheirTopLeftCornerWhereTheKindPutsIt) {
         const char* part;
         double left, top;
     };
-    for (const Case& c : {Case{"Brick", "clip", 0, 0}, Case{"Brown", "base", 0, 0},
-                          Case{"FaceMask", "base", 0.25, 0.25}, Case{"Splitter", "clip", 1, 0},
-                          Case{"Green", "base", 0.25, 0.25}, Case{"Orange", "orange", 0.5, 0.5},
-                          Case{"Red", "clip", 0, 0}, Case{"Ogre", "base", 0.5, 0},
-                          Case{"Skull", "skull", 0.5, 0.5}, Case{"Skull", "red", 0.5, 0.5},
-                          Case{"Robot", "clip", 0.5, 0.5}, Case{"Uno", "clip", 0.25, 0.25},
-                          Case{"Spider", "clip", 0.5, 0}, Case{"Ghost", "base", 0.25, 0.25},
-                          Case{"Sleeper", "asleep", 1, 0.25}, Case{"Sleeper", "awake", 1, 0.25},
-                          Case{"Mouth", "clip", 1, 0}, Case{"Zombie", "clip", 0, 0},
-                          Case{"Bouncer", "base", 4, -3.5}}) {
+    for (const Case& c :
+         {Case{"Brick", "clip", 0, 0}, Case{"Brown", "base", 0, 0},
+          Case{"FaceMask", "base", 0.25, 0.25}, Case{"Splitter", "clip", 1, 0},
+          Case{"Green", "base", 0.25, 0.25}, Case{"Orange", "orange", 0.5, 0.5},
+          Case{"Red", "clip", 0, 0}, Case{"Ogre", "base", 0.5, 0}, Case{"Skull", "skull", 0.5, 0.5},
+          Case{"Skull", "red", 0.5, 0.5}, Case{"Robot", "clip", 0.5, 0.5},
+          Case{"Uno", "clip", 0.25, 0.25}, Case{"Spider", "clip", 0.5, 0},
+          Case{"Ghost", "base", 0.25, 0.25}, Case{"Sleeper", "asleep", 1, 0.25},
+          Case{"Sleeper", "awake", 1, 0.25}, Case{"Mouth", "clip", 1, 0},
+          Case{"Zombie", "clip", 0, 0}, Case{"Bouncer", "base", 4, -3.5}}) {
         SCOPED_TRACE(std::string(c.name) + "." + c.part);
         auto pic = f.blocks().make(c.name);
         const auto r = boundsInParent(*pic->part(c.part));
         EXPECT_NEAR(r.x, c.left, 1e-9);
         EXPECT_NEAR(r.y, c.top, 1e-9);
     }
+}
+
+// The mask's shut eyes are placed for each resolution's rounding of the lid frame; in every
+// one they land on the eye band, centred on the mask.
+TEST_P(BlockViewScreens, TheMasksShutEyesLandOnItsEyes) {
+    ViewFixture f(GetParam());
+    auto pic = f.blocks().make("FaceMask");
+    auto base = pic->part("base");
+    auto lid = pic->part("eyelidClosed");
+    EXPECT_NEAR(lid->width() * lid->xScale, 43, 1e-9);
+    EXPECT_NEAR(lid->x, base->x, 1.31);
+    EXPECT_GE(lid->y, 4.5);
+    EXPECT_LE(lid->y, 8.5);
+    EXPECT_NEAR(boundsInParent(*lid).y, lid->y, 1e-9);  // hung from its top centre
 }
 
 TEST(BlockViewTest, EyesAndEyelidsArePlacedByTheBodysSize) {
@@ -290,6 +308,11 @@ TEST(BlockViewTest, TimedPowerupsCarryTheTimedGlassOverTheSameIcon) {
         ASSERT_TRUE(bomb);
         EXPECT_EQ(bomb->frameCount(), 29);
         EXPECT_TRUE(bomb->isPlaying());
+        for (auto [step, sheetFrame] : {std::pair{1, 2}, {4, 5}, {5, 6}, {29, 6}}) {
+            bomb->setFrame(step);
+            EXPECT_EQ(bomb->sheetFrame(), sheetFrame) << step;
+        }
+        bomb->play();
         EXPECT_EQ(bomb->props.get("xs").asNumber(-1), bomb->xScale);
         // The icon is centred on the glass, behind it.
         EXPECT_EQ(bomb->x, pic->part("glass")->x);
@@ -319,7 +342,8 @@ TEST(BlockViewTest, TimedPowerupsCarryTheTimedGlassOverTheSameIcon) {
 std::string describe(const platform::DisplayObject& o) {
     std::string s = o.name + "@" + std::to_string(o.x) + "," + std::to_string(o.y) + "x" +
                     std::to_string(o.xScale);
-    if (auto img = dynamic_cast<const platform::Image*>(&o)) s += "#" + std::to_string(img->frame());
+    if (auto img = dynamic_cast<const platform::Image*>(&o))
+        s += "#" + std::to_string(img->frame());
     if (auto spr = dynamic_cast<const platform::Sprite*>(&o))
         s += "#" + std::to_string(spr->sheetFrame());
     if (auto g = dynamic_cast<const platform::Group*>(&o))
@@ -337,7 +361,7 @@ TEST(BlockViewTest, NamesThatDifferOnlyInCaseOrAliasGiveTheSamePicture) {
     EXPECT_NE(describe(*v.make("Ghost")), describe(*v.make("Brown")));
 }
 
-TEST(BlockViewTest, UnknownNamesGiveAPictureWithoutTheMissingPieces) {
+TEST(BlockViewTest, UnknownNamesLeaveOutWhatTheSheetsLack) {
     ViewFixture f;
     auto block = f.blocks().make("Gizmo");
     EXPECT_FALSE(block->has("base"));

@@ -22,9 +22,8 @@ TEST(ParticleViewTest, EachKindHasItsNamedParts) {
         int children;
     };
     for (const Case& c : {Case{"shock", {"white", "electric"}, 2}, Case{"warn", {"red"}, 1},
-                          Case{"acidify", {"green", "bubbles"}, 2},
-                          Case{"skullBeam", {"beam"}, 1}, Case{"ogreBeam", {}, 1},
-                          Case{"blueCloud", {"cloud"}, 1},
+                          Case{"acidify", {"green", "bubbles"}, 2}, Case{"skullBeam", {"beam"}, 1},
+                          Case{"ogreBeam", {}, 1}, Case{"blueCloud", {"cloud"}, 1},
                           Case{"redCloud", {"cloud1", "cloud2"}, 2},
                           Case{"zombify", {"green", "cloud", "bubbles"}, 3},
                           Case{"sparkles", {}, 0}, Case{"", {}, 0}}) {

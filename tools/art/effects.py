@@ -181,6 +181,13 @@ def puff(s, cx, cy, r, color, alpha, outline=True):
     s.add(path(d, fill=color, transform=f"translate(-0.8,-1)", opacity=alpha))
 
 
+def puff_d(cx, cy, r):
+    pts = [(cx + r * (1 + 0.12 * math.sin(3 * a)) * math.cos(a),
+            cy + r * (1 + 0.12 * math.sin(3 * a)) * math.sin(a))
+           for a in (2 * math.pi * k / 9 for k in range(9))]
+    return smooth_closed(pts)
+
+
 def smoke_frames(count=10):
     out = {}
     rng = random.Random(11)
@@ -188,11 +195,18 @@ def smoke_frames(count=10):
     for i in range(count):
         t = i / (count - 1)
         s = Svg(40, 40)
-        alpha = 1 - t ** 1.5
+        alpha = 0.9 * (1 - t ** 1.5)
+        color = mix("#eeeaf0", "#aaa3b2", t)
+        shapes = []
         for j, (dx, dy, r) in enumerate(blobs):
             rise = 12 * ease_out(t) * (0.6 + 0.1 * j)
-            puff(s, 20 + dx * (1 + t), 22 + dy - rise, r * (0.6 + 0.7 * ease_out(t)),
-                 mix("#d8d2dc", "#9a92a2", t), alpha)
+            shapes.append(puff_d(20 + dx * (1 + t), 22 + dy - rise,
+                                 r * (0.6 + 0.7 * ease_out(t))))
+        # Outlines first and every fill over them, so the puffs merge into one soft cloud
+        # with a single outline instead of a heap of separate pebbles.
+        back = [path(d, fill=shade(color, 0.22), stroke=INK, stroke_width=1.2) for d in shapes]
+        front = [path(d, fill=color, transform="translate(-0.7,-0.9)") for d in shapes]
+        s.add(group(back + front, opacity=alpha))
         if i == 0:
             s = crop(s, 6, 6, 28, 28)   # the first puffs fit a smaller frame of the same centre
         out[f"smoke{i + 1:04d}"] = s
