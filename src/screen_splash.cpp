@@ -49,6 +49,8 @@ Splash::Splash(App& app) : app_(app) {
 }
 
 Splash::~Splash() {
+    // Removing the pictures ends their tweens quietly, so no completion reaches a gone splash.
+    if (group_) Display::remove(group_);
     if (sound_) Audio::of(app_).dispose(sound_);
 }
 
