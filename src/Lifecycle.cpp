@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "State.hpp"
+#include "framework/core/State.hpp"
 #include "framework/core/Comm.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"

@@ -30,7 +30,7 @@ const Manifest& manifest() {
             {"Misc", "Misc", "core"},
             {"Display", "display", "display"},
             {"DisplayMethods", "DisplayMethods", "display"},
-            {"ContentScale", "ContentScale", "util"},
+            {"ContentScale", "ContentScale", "display"},
             {"ReferencePoints", "ReferencePoints", "display"},
             {"Sprite", "sprite", "display"},
             {"Atlas", "Atlas", "display"},

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "State.hpp"
+#include "framework/core/State.hpp"
 #include "framework/core/AppError.hpp"
 #include "framework/core/Comm.hpp"
 #include "framework/core/Constants.hpp"

@@ -2,7 +2,7 @@
 
 #include "framework/core/AppError.hpp"
 #include "framework/display/DisplayMethods.hpp"
-#include "framework/util/ContentScale.hpp"
+#include "framework/display/ContentScale.hpp"
 #include "view/BlockKinds.hpp"
 #include "view/PictureParts.hpp"
 

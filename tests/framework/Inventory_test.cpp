@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.hpp"
-#include "State.hpp"
+#include "framework/core/State.hpp"
 #include "framework/events/Events.hpp"
 #include "framework/events/Manager.hpp"
 

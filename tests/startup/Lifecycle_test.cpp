@@ -8,7 +8,7 @@
 #include "framework/core/Data.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/util/Inventory.hpp"
-#include "State.hpp"
+#include "framework/core/State.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Files.hpp"
 #include "platform/Settings.hpp"

@@ -6,7 +6,7 @@
 #include "framework/core/Constants.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"
-#include "framework/util/ContentScale.hpp"
+#include "framework/display/ContentScale.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Files.hpp"
 #include "platform/Renderer.hpp"

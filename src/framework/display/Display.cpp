@@ -11,7 +11,7 @@
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/display/Fonts.hpp"
 #include "framework/display/ReferencePoints.hpp"
-#include "framework/util/ContentScale.hpp"
+#include "framework/display/ContentScale.hpp"
 #include "model/FontFiles.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Renderer.hpp"

@@ -7,7 +7,7 @@
 #include "framework/display/ReferencePoints.hpp"
 #include "framework/display/Sprite.hpp"
 #include "framework/display/Transition.hpp"
-#include "framework/util/ContentScale.hpp"
+#include "framework/display/ContentScale.hpp"
 
 namespace iq {
 

@@ -4,7 +4,7 @@
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/display/ReferencePoints.hpp"
 #include "framework/manifest.hpp"
-#include "framework/util/ContentScale.hpp"
+#include "framework/display/ContentScale.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Stage.hpp"
 

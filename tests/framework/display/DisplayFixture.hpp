@@ -16,7 +16,7 @@
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/display/Transition.hpp"
 #include "framework/u.hpp"
-#include "framework/util/ContentScale.hpp"
+#include "framework/display/ContentScale.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Stage.hpp"
 

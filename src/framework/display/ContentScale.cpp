@@ -1,4 +1,4 @@
-#include "framework/util/ContentScale.hpp"
+#include "framework/display/ContentScale.hpp"
 
 #include <cmath>
 
