@@ -15,6 +15,7 @@
 #include "framework/util/Audio.hpp"
 #include "framework/util/Beta.hpp"
 #include "helpers/View.hpp"
+#include "model/Episodes.hpp"
 #include "platform/testscene/PlatformTestScene.hpp"
 #include "plugin/Text/Text.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
@@ -64,6 +65,8 @@ GameApplication::GameApplication(platform::Engine& engine, const platform::RunOp
     if (options.dev) app_->provide("Beta", factoryOf<Beta>());
 
     runEntry(*app_, availablePlugins());
+    // Every round layout is read now: a broken file stops the start-up, never a round.
+    Episodes::of(*app_).loadAll();
 
     View& view = View::of(*app_);
     registerScenes(view);
