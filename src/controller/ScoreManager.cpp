@@ -1,0 +1,69 @@
+#include "controller/ScoreManager.hpp"
+
+#include <memory>
+
+#include "controller/Combo.hpp"
+#include "events.hpp"
+#include "framework/events/Manager.hpp"
+#include "framework/util/Inventory.hpp"
+#include "platform/DisplayObject.hpp"
+#include "platform/Engine.hpp"
+
+namespace iq {
+
+namespace {
+constexpr const char* REGISTRY_KEY = "ScoreManager";
+constexpr const char* POINTS_BALL = "PointsBallPowerup";
+constexpr const char* ALL_BLOCKS_DEAD = "allBlocksDead";
+}  // namespace
+
+ScoreManager::ScoreManager(App& app) : app_(app) {
+    Combo::of(app);  // its `game` listener comes first
+    app.manager().listen(scope_, BLOCK, [this](const AppEvent& e) { onBlock(e); });
+}
+
+ScoreManager::~ScoreManager() = default;
+
+ScoreManager& ScoreManager::of(App& app) {
+    if (auto s = app.registry().get(REGISTRY_KEY).as<ScoreManager>()) return *s;
+    auto made = std::make_shared<ScoreManager>(app);
+    app.registry().set(REGISTRY_KEY, Value(made));
+    return *made;
+}
+
+std::string ScoreManager::powerupTypeOf(const Value& target) {
+    auto obj = target.as<platform::DisplayObject>();
+    if (!obj) return {};
+    return obj->props.get("powerupType").textOr("");
+}
+
+void ScoreManager::score(int n) {
+    Inventory& inv = app_.inventory();
+    inv.score(BLOCK_POINTS * n * multiplier_);
+    inv.add("comboValue", COMBO_POINTS * Combo::of(app_).current() * multiplier_);
+}
+
+void ScoreManager::startPowerupMultiplier() {
+    stopPowerupMultiplier();
+    multiplier_ = 2;
+    doublePoints_ = app_.engine().timers().performWithDelay(
+        DOUBLE_POINTS_MS, [this](const platform::TimerEvent&) { stopPowerupMultiplier(); });
+}
+
+void ScoreManager::stopPowerupMultiplier() {
+    doublePoints_.get().cancel();
+    multiplier_ = 1;
+}
+
+void ScoreManager::onBlock(const AppEvent& e) {
+    if (e.phase != BLOCK.dead.phase) return;
+    if (e.get("type").textOr("") == ALL_BLOCKS_DEAD) {
+        app_.inventory().add("feverEntered", 1);
+        return;
+    }
+    // The points ball's own death already counts double.
+    if (powerupTypeOf(e.target) == POINTS_BALL) startPowerupMultiplier();
+    score(1);
+}
+
+}  // namespace iq
