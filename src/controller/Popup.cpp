@@ -106,6 +106,7 @@ void Popup::onPowerup(const AppEvent& e) {
 AnnouncementPtr Popup::show(PopupKind kind) {
     const PopupKindDef& d = def(kind);
     double delay = d.delay;
+    if (current_ && now() >= current_->plannedEnd) finish(current_);
     if (current_) {
         if (current_->kind == PopupKind::Fever && kind != PopupKind::Clear) return nullptr;
         leave(current_);
@@ -117,31 +118,39 @@ AnnouncementPtr Popup::show(PopupKind kind) {
     a->xScale = a->yScale = START_SCALE;
     Display::of(app_).stage().root()->insert(a);
     current_ = a;
+    a->plannedEnd = now() + delay + ENTRANCE_MS + d.hold + LEAVE_MS;
 
     platform::TweenParams in = scaleAlpha(1, 1, ENTRANCE_MS);
     in.delay = delay;
     in.easing = platform::easing::outBounce;
     std::weak_ptr<Announcement> weak = a;
     in.onComplete = [this, weak](const platform::DisplayPtr&) {
-        if (auto me = weak.lock()) leave(me);
+        if (auto me = weak.lock()) leave(me, true);
     };
     a->tween = Transition::of(app_).to(a, std::move(in));
     return a;
 }
 
-void Popup::leave(const AnnouncementPtr& a) {
+double Popup::now() const { return app_.engine().clock().nowMs(); }
+
+void Popup::leave(const AnnouncementPtr& a, bool planned) {
     if (!a || a->removed()) return;
     a->tween.cancel();  // a partial entrance stays where it stood
+    if (!planned) a->plannedEnd = now() + a->hold + LEAVE_MS;
     platform::TweenParams out = scaleAlpha(START_SCALE, 0, LEAVE_MS);
     out.delay = a->hold;
     std::weak_ptr<Announcement> weak = a;
     out.onComplete = [this, weak](const platform::DisplayPtr&) {
-        auto me = weak.lock();
-        if (me && me->frameOp) app_.loop().remove(me->frameOp);
-        if (me) Display::remove(me);
-        current_.reset();  // whichever announcement the slot holds now
+        if (auto me = weak.lock()) finish(me);
     };
     a->tween = Transition::of(app_).to(a, std::move(out));
+}
+
+void Popup::finish(const AnnouncementPtr& a) {
+    a->tween.cancel();
+    if (a->frameOp) app_.loop().remove(a->frameOp);
+    Display::remove(a);
+    current_.reset();  // whichever announcement the slot holds now
 }
 
 AnnouncementPtr Popup::build(const PopupKindDef& d, double delay) {

@@ -44,7 +44,10 @@ public:
     double delay = 0;
     double hold = 0;
     platform::TweenHandle tween;
-    LoopOp frameOp;  // the progress dots' function (round announcements from round 2)
+    LoopOp frameOp;
+    // When it is due to be gone (ms of the clock): the tweens end on frame boundaries, so an
+    // announcement due to go by now counts as gone for the next one.
+    double plannedEnd = 0;  // the progress dots' function (round announcements from round 2)
 };
 using AnnouncementPtr = std::shared_ptr<Announcement>;
 
@@ -75,7 +78,11 @@ private:
     void onPowerup(const AppEvent& e);
     AnnouncementPtr build(const PopupKindDef& d, double delay);
     void addRoundDots(Announcement& a, double textY, double delay);
-    void leave(const AnnouncementPtr& a);
+    // Told to leave: after its hold it shrinks away. `planned` keeps the end worked out at
+    // its making (the entrance's own end).
+    void leave(const AnnouncementPtr& a, bool planned = false);
+    void finish(const AnnouncementPtr& a);
+    double now() const;
 
     App& app_;
     Scope scope_;
