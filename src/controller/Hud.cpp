@@ -224,21 +224,22 @@ void Hud::onInventory(const AppEvent& e) {
     }
     showLives();
     const double amount = e.get("value").textOr("") == "added" ? 0.15 : -0.15;
+    // The pulse swings about the number's own size (1) and settles there, so that two
+    // changes close together never leave it swollen or shrunk.
+    pulse_.cancel();
     pulseBack_.cancel();
     platform::TweenParams swell;
-    swell.set(Prop::XScale, amount).set(Prop::YScale, amount);
-    swell.delta = true;
+    swell.set(Prop::XScale, 1 + amount).set(Prop::YScale, 1 + amount);
     swell.time = 200;
     swell.easing = platform::easing::outQuad;
-    swell.onComplete = [this, amount](const platform::DisplayPtr&) {
+    swell.onComplete = [this](const platform::DisplayPtr&) {
         platform::TweenParams back;
-        back.set(Prop::XScale, -amount).set(Prop::YScale, -amount);
-        back.delta = true;
+        back.set(Prop::XScale, 1).set(Prop::YScale, 1);
         back.time = 100;
         back.delay = 200;
         pulseBack_ = Transition::of(app_).to(lives_, std::move(back));
     };
-    tr.to(lives_, std::move(swell));
+    pulse_ = tr.to(lives_, std::move(swell));
 }
 
 void Hud::addTimer() {
@@ -385,6 +386,7 @@ void Hud::clean() {
     tutorialScope_.clear();
     barTween_.cancel();
     markerTween_.cancel();
+    pulse_.cancel();
     pulseBack_.cancel();
     heartTween_.cancel();
     if (group_) Display::remove(group_);

@@ -102,7 +102,7 @@ private:
     bool heartbeatOn_ = false;
     double heartXs_ = 1, heartTarget_ = 0.7;
 
-    platform::TweenHandle barTween_, markerTween_, pulseBack_, heartTween_;
+    platform::TweenHandle barTween_, markerTween_, pulse_, pulseBack_, heartTween_;
 };
 
 }  // namespace iq

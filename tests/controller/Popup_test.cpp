@@ -68,7 +68,9 @@ TEST(PopupTest, EachEventShowsItsKindWithItsTextPlaceAndTimes) {
             EXPECT_EQ(std::dynamic_pointer_cast<TextObject>(top)->text(), c.text);
         const platform::Rect box = top->contentBounds();
         EXPECT_NEAR(box.x + box.w / 2, f.display().metrics().centerX, 1.5);
-        if (c.dy > 0) EXPECT_GT(box.y + box.h / 2, f.display().metrics().centerY);
+        if (c.dy > 0) {
+            EXPECT_GT(box.y + box.h / 2, f.display().metrics().centerY);
+        }
         // Each text fits 70 % of the screen width.
         for (const auto& t : texts) EXPECT_LE(t->width() * t->xScale, 0.7 * f.display().metrics().screenWidth + 1e-6);
     }
