@@ -19,6 +19,7 @@
 #include "platform/testscene/PlatformTestScene.hpp"
 #include "plugin/Text/Text.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
+#include "scene/StandInScreen.hpp"
 #include "scene/layout.hpp"
 #include "scene/title.hpp"
 #include "screen_splash.hpp"
@@ -41,6 +42,7 @@ std::vector<PluginEntry> availablePlugins() {
 void registerScenes(View& view) {
     registerTitleScene(view);
     registerLayoutScene(view);  // the developer's scene chooser
+    registerStandInScreens(view);
 }
 
 // The display layer's own check, reachable whatever the game does with other scene names.

@@ -26,7 +26,8 @@ bool endsWithPng(const std::string& s) {
 
 // Options that take a value, written "--name value" or "--name=value".
 constexpr const char* VALUE_OPTIONS[] = {"--frames", "--seed",    "--data-dir", "--size",
-                                         "--input",  "--capture", "--events",   "--scene"};
+                                         "--input",  "--capture", "--events",   "--scene",
+                                         "--play"};
 
 bool takesValue(const std::string& name) {
     return std::find_if(std::begin(VALUE_OPTIONS), std::end(VALUE_OPTIONS),
@@ -72,6 +73,14 @@ std::string applyValue(RunOptions& o, const std::string& name, const std::string
     } else if (name == "--scene") {
         if (value.empty()) return "--scene needs a scene name";
         o.scene = value;
+    } else if (name == "--play") {
+        auto colon = value.find(':');
+        auto e = colon == std::string::npos ? std::nullopt : wholeNumber<int>(value.substr(0, colon));
+        auto r = colon == std::string::npos ? std::nullopt : wholeNumber<int>(value.substr(colon + 1));
+        if (!e || !r || *e < 0 || *e >= PLAY_EPISODES || *r < 1 || *r > PLAY_ROUNDS)
+            return "--play needs EPISODE:ROUND (episode 0 to " + std::to_string(PLAY_EPISODES - 1) +
+                   ", round 1 to " + std::to_string(PLAY_ROUNDS) + "), not '" + value + "'";
+        o.play = PlayStart{*e, *r};
     }
     return {};
 }
@@ -91,7 +100,7 @@ EngineOptions RunOptions::engineOptions() const {
 std::string usageLine() {
     return "usage: inkquake [--headless] [--frames N] [--seed S] [--data-dir D] [--size WxH] "
            "[--input FILE] [--capture FRAME:FILE.png]... [--events FILE] [--scene NAME] "
-           "[--dev]";
+           "[--dev] [--play E:R] [--autopilot]";
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -108,12 +117,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             r.help = true;
             continue;
         }
-        if (name == "--headless" || name == "--dev") {
+        if (name == "--headless" || name == "--dev" || name == "--autopilot") {
             if (value) {
                 r.error = name + " takes no value";
                 return r;
             }
-            (name == "--headless" ? o.headless : o.dev) = true;
+            (name == "--headless" ? o.headless : name == "--dev" ? o.dev : o.autopilot) = true;
             continue;
         }
         if (!takesValue(name)) {
@@ -132,6 +141,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             r.error = err;
             return r;
         }
+    }
+    if (o.play && !o.scene.empty()) {
+        r.error = "--play and --scene cannot go together";
+        return r;
     }
     if (o.frames) {
         for (const auto& c : o.captures) {

@@ -1,6 +1,7 @@
 // The program's command line:
 //   inkquake [--headless] [--frames N] [--seed S] [--data-dir D] [--size WxH] [--input FILE]
 //            [--capture FRAME:FILE.png]... [--events FILE] [--scene NAME] [--dev]
+//            [--play E:R] [--autopilot]
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,12 @@ struct CaptureRequest {
     std::filesystem::path file{};
 };
 
+// Where --play starts the play field: an episode (0 to 4) and a round (1 to 9).
+struct PlayStart {
+    int episode = 1;
+    int round = 1;
+};
+
 struct RunOptions {
     bool headless = false;
     std::optional<std::int64_t> frames{};  // none: until the game quits
@@ -33,6 +40,8 @@ struct RunOptions {
     std::filesystem::path eventsFile{};
     std::string scene{};
     bool dev = false;
+    std::optional<PlayStart> play{};  // start the play field at once, without the menus
+    bool autopilot = false;           // the game plays itself (and goes on past its ends)
     // Where the event bus writes its record: opened from eventsFile by the program, or an
     // in-memory log given by the test harness. None: no record.
     std::shared_ptr<EventLog> eventLog{};
@@ -55,5 +64,7 @@ std::string usageLine();
 
 // The largest virtual screen --size accepts on either side, in pixels.
 inline constexpr int MAX_SCREEN_SIDE = 8192;
+inline constexpr int PLAY_EPISODES = 5;  // --play takes episodes 0 to 4
+inline constexpr int PLAY_ROUNDS = 9;    // and rounds 1 to 9
 
 }  // namespace iq::platform

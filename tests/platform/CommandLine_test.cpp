@@ -70,6 +70,13 @@ TEST(CommandLine, BadLinesGetAClearMessage) {
         {{"--frames", "10", "--capture", "10:a.png"}, "frames 0 to 9"},
         {{"--headless=yes"}, "takes no value"},
         {{"--scene="}, "--scene"},
+        {{"--play", "1"}, "EPISODE:ROUND"},
+        {{"--play", "5:1"}, "EPISODE:ROUND"},
+        {{"--play", "1:0"}, "EPISODE:ROUND"},
+        {{"--play", "1:10"}, "EPISODE:ROUND"},
+        {{"--play", "-1:2"}, "EPISODE:ROUND"},
+        {{"--play", "1:2", "--scene", "title"}, "cannot go together"},
+        {{"--autopilot=1"}, "takes no value"},
     };
     for (const Case& c : cases) {
         auto r = parse(c.args);
@@ -78,10 +85,24 @@ TEST(CommandLine, BadLinesGetAClearMessage) {
     }
 }
 
+TEST(CommandLine, PlayStartsAnEpisodeRoundAndTheAutopilotIsAFlag) {
+    auto r = parse({"--play", "0:9", "--autopilot"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.options.play);
+    EXPECT_EQ(r.options.play->episode, 0);
+    EXPECT_EQ(r.options.play->round, 9);
+    EXPECT_TRUE(r.options.autopilot);
+    auto d = parse({"--play=4:1"});
+    ASSERT_TRUE(d.ok()) << d.error;
+    EXPECT_EQ(d.options.play->episode, 4);
+    EXPECT_FALSE(d.options.autopilot);
+    EXPECT_FALSE(parse({}).options.play);
+}
+
 TEST(CommandLine, UsageNamesEveryOption) {
     std::string u = usageLine();
     for (const char* o : {"--headless", "--frames", "--seed", "--data-dir", "--size", "--input",
-                          "--capture", "--events", "--scene", "--dev"})
+                          "--capture", "--events", "--scene", "--dev", "--play", "--autopilot"})
         EXPECT_NE(u.find(o), std::string::npos) << o;
 }
 
