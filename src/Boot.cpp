@@ -28,11 +28,6 @@ namespace iq {
 
 namespace {
 
-template <class T>
-ModuleFactory factoryOf() {
-    return [](App& app, const std::string& key) { return std::make_shared<T>(app, key); };
-}
-
 // The plug-ins this build carries; the entry loads them in its own order.
 std::vector<PluginEntry> availablePlugins() {
     return {{"TextDropShadow", textDropShadowPlugin()}, {"Text", textPlugin()}};
@@ -63,14 +58,14 @@ GameApplication::GameApplication(platform::Engine& engine, const platform::RunOp
     app_ = std::make_unique<App>(engine, std::move(ao));
     // Attached first, so that the record holds every event of the run.
     if (options.eventLog) app_->manager().attachEventLog(options.eventLog);
-    app_->provide("Audio", factoryOf<Audio>());
-    if (options.dev) app_->provide("Beta", factoryOf<Beta>());
+    app_->provide("Audio", moduleFactory<Audio>());
+    if (options.dev) app_->provide("Beta", moduleFactory<Beta>());
 
     runEntry(*app_, availablePlugins());
     // Every round layout is read now: a broken file stops the start-up, never a round.
     Episodes::of(*app_).loadAll();
 
-    View& view = View::of(*app_);
+    View& view = app_->getOrMake<View>();
     registerScenes(view);
     if (!scene_.empty() && !view.hasScene(scene_))
         throw AppError("There is no scene named " + scene_);
@@ -103,7 +98,7 @@ void GameApplication::show() {
         return;
     }
     if (!app_->platform().record().ios) router_ = std::make_unique<KeyRouter>(*app_);
-    View::of(*app_).render(scene_);
+    app_->getOrMake<View>().render(scene_);
 }
 
 std::unique_ptr<Application> bootApplication(platform::Engine& engine,

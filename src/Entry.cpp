@@ -57,7 +57,7 @@ void loadPlugins(App& app, const std::vector<PluginEntry>& available) {
 
 void setLayoutConstants(App& app, const Edition& edition) {
     ConstantTable& c = app.constants();
-    const ScreenMetrics& m = Display::of(app).metrics();
+    const ScreenMetrics& m = app.get<Display>().metrics();
     c.set("PACKAGE", Value("com.zumora.controller."));
     c.set("MENUBLOCKPADDING", Value(m.screenWidth * 0.5 * 0.05 + 26));
     c.set("MENUTEXTSIZETITLE", Value(48));

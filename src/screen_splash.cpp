@@ -32,12 +32,12 @@ TweenParams tween(Prop prop, double value, double delay, double time,
 }  // namespace
 
 Splash::Splash(App& app) : app_(app) {
-    Display& display = Display::of(app);
+    Display& display = app.get<Display>();
     group_ = display.newGroup();
     app.engine().stage().root()->insert(group_);
 
     std::string base = app.constants().get("BASE_DIRECTORY").textOr("android/");
-    sound_ = Audio::of(app).loadSound(base + SOUND);
+    sound_ = app.get<Audio>().loadSound(base + SOUND);
 
     if (!app.platform().record().ios) router_ = std::make_unique<KeyRouter>(app);
 
@@ -51,11 +51,11 @@ Splash::Splash(App& app) : app_(app) {
 Splash::~Splash() {
     // Removing the pictures ends their tweens quietly, so no completion reaches a gone splash.
     if (group_) Display::remove(group_);
-    if (sound_) Audio::of(app_).dispose(sound_);
+    if (sound_) app_.get<Audio>().dispose(sound_);
 }
 
 void Splash::buildPictures() {
-    Display& display = Display::of(app_);
+    Display& display = app_.get<Display>();
     const ScreenMetrics& m = display.metrics();
     Pictures& p = pictures_;
 
@@ -84,8 +84,8 @@ void Splash::buildPictures() {
 }
 
 void Splash::startTweens() {
-    Transition& tr = Transition::of(app_);
-    const ScreenMetrics& m = Display::of(app_).metrics();
+    Transition& tr = app_.get<Transition>();
+    const ScreenMetrics& m = app_.get<Display>().metrics();
     const Pictures& p = pictures_;
     using platform::easing::inQuad;
     using platform::easing::outQuad;
@@ -95,7 +95,7 @@ void Splash::startTweens() {
     if (p.typeBlur) {
         TweenParams rise = tween(Prop::Y, m.screenBottom + 55, 200, 200, outQuad);
         rise.onComplete = [this](const platform::DisplayPtr&) {
-            if (sound_) Audio::of(app_).playSFX(sound_);
+            if (sound_) app_.get<Audio>().playSFX(sound_);
         };
         tr.from(p.typeBlur, rise);
         tr.to(p.typeBlur, tween(Prop::Alpha, 0, 300, 100));
@@ -110,16 +110,16 @@ void Splash::startTweens() {
 
 void Splash::finish() {
     platform::GroupPtr group = group_;
-    DisplayMethods::of(app_).fadeOut(
+    app_.get<DisplayMethods>().fadeOut(
         group, FADE_MS,
         [this] {
-            if (sound_) Audio::of(app_).dispose(sound_);
+            if (sound_) app_.get<Audio>().dispose(sound_);
             sound_.reset();
             group_.reset();
         },
         true);
 
-    View& view = View::of(app_);
+    View& view = app_.getOrMake<View>();
     if (view.hasScene(NEXT_SCENE))
         view.render(NEXT_SCENE);
     else

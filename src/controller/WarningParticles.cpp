@@ -21,7 +21,7 @@ platform::Point positionOf(const platform::DisplayObject& block) {
 
 platform::DisplayPtr WarningParticles::emit(App& app, double x, double y, double toX, double toY) {
     platform::Random& rnd = app.engine().random();
-    Display& d = Display::of(app);
+    Display& d = app.get<Display>();
     auto dot = d.newCircle(d.stage().root(), x, y, static_cast<double>(rnd.range(1, 5)));
     const double r = static_cast<double>(rnd.range(200, 255));
     const double g = static_cast<double>(rnd.range(20, 150));
@@ -33,7 +33,7 @@ platform::DisplayPtr WarningParticles::emit(App& app, double x, double y, double
     p.time = PARTICLE_MS;
     p.easing = platform::easing::outQuad;
     p.onComplete = [](const platform::DisplayPtr& o) { Display::remove(o); };
-    Transition::of(app).to(dot, std::move(p));
+    app.get<Transition>().to(dot, std::move(p));
     return dot;
 }
 

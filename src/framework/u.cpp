@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include "framework/core/State.hpp"
 #include "framework/core/AppError.hpp"
 #include "framework/core/Comm.hpp"
 #include "framework/core/Constants.hpp"
@@ -12,10 +11,18 @@
 #include "framework/core/Misc.hpp"
 #include "framework/core/Platform.hpp"
 #include "framework/core/Print.hpp"
+#include "framework/core/State.hpp"
 #include "framework/core/String.hpp"
 #include "framework/core/Table.hpp"
 #include "framework/core/Timer.hpp"
-#include "framework/display/DisplayModules.hpp"
+#include "framework/display/Atlas.hpp"
+#include "framework/display/ContentScale.hpp"
+#include "framework/display/Display.hpp"
+#include "framework/display/DisplayMethods.hpp"
+#include "framework/display/Fonts.hpp"
+#include "framework/display/ReferencePoints.hpp"
+#include "framework/display/Sprite.hpp"
+#include "framework/display/Transition.hpp"
 #include "framework/events/Events.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/manifest.hpp"
@@ -29,31 +36,35 @@ namespace iq {
 
 namespace {
 
-template <class T>
-ModuleFactory factoryOf() {
-    return
-        [](App& app, const std::string& key) -> ModulePtr { return std::make_shared<T>(app, key); };
-}
-
-// The modules the framework core builds itself.
-ModuleFactory builtInFactory(const std::string& key) {
-    if (key == "Constants") return factoryOf<Constants>();
-    if (key == "Data") return factoryOf<Data>();
-    if (key == "Platform") return factoryOf<PlatformInfo>();
-    if (key == "String") return factoryOf<StringModule>();
-    if (key == "Table") return factoryOf<TableModule>();
-    if (key == "Math") return factoryOf<MathModule>();
-    if (key == "Comm") return factoryOf<Comm>();
-    if (key == "Misc") return factoryOf<Misc>();
-    if (key == "Manager") return factoryOf<Manager>();
-    if (key == "Events") return factoryOf<Events>();
-    if (key == "Inventory") return factoryOf<Inventory>();
-    if (key == "Loop") return factoryOf<Loop>();
-    if (key == "Print") return factoryOf<Print>();
-    if (key == "Timer") return factoryOf<TimerModule>();
-    if (ModuleFactory display = displayModuleFactory(key)) return display;
-    if (key == "Audio") return audioModuleFactory();
-    return factoryOf<Module>();  // a module nobody supplied: present, with nothing in it
+// The modules the framework builds itself, by manifest key; a key missing here and not
+// supplied by `provide` loads as an empty Module.
+const std::map<std::string, ModuleFactory>& builtInFactories() {
+    static const std::map<std::string, ModuleFactory> table{
+        {"Constants", moduleFactory<Constants>()},
+        {"Data", moduleFactory<Data>()},
+        {"Platform", moduleFactory<PlatformInfo>()},
+        {"String", moduleFactory<StringModule>()},
+        {"Table", moduleFactory<TableModule>()},
+        {"Math", moduleFactory<MathModule>()},
+        {"Comm", moduleFactory<Comm>()},
+        {"Misc", moduleFactory<Misc>()},
+        {"Manager", moduleFactory<Manager>()},
+        {"Events", moduleFactory<Events>()},
+        {"Inventory", moduleFactory<Inventory>()},
+        {"Loop", moduleFactory<Loop>()},
+        {"Print", moduleFactory<Print>()},
+        {"Timer", moduleFactory<TimerModule>()},
+        {"Display", moduleFactory<Display>()},
+        {"DisplayMethods", moduleFactory<DisplayMethods>()},
+        {"ContentScale", moduleFactory<ContentScale>()},
+        {"ReferencePoints", moduleFactory<ReferencePoints>()},
+        {"Sprite", moduleFactory<SpriteModule>()},
+        {"Atlas", moduleFactory<Atlas>()},
+        {"Transition", moduleFactory<Transition>()},
+        {"Fonts", moduleFactory<Fonts>()},
+        {"Audio", moduleFactory<Audio>()},
+    };
+    return table;
 }
 
 }  // namespace
@@ -99,9 +110,11 @@ std::optional<EventNameTable> App::pluginEvents(const std::string& name) const {
 ModulePtr App::depends(const std::string& key) {
     if (!manifest().find(key)) return nullptr;
     if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
-    auto f = factories_.find(key);
-    ModuleFactory make = f != factories_.end() ? f->second : builtInFactory(key);
-    ModulePtr m = make(*this, key);
+    ModulePtr m;
+    if (auto f = factories_.find(key); f != factories_.end())
+        m = f->second(*this, key);
+    else if (auto b = builtInFactories().find(key); b != builtInFactories().end())
+        m = b->second(*this, key);
     if (!m) m = std::make_shared<Module>(*this, key);
     // A module that loaded this one while it was being made keeps the first instance.
     auto [it, fresh] = loaded_.emplace(key, std::move(m));
@@ -182,7 +195,7 @@ void App::plugin(const std::string& name, const Value& params) {
 }
 
 ConstantTable& App::constants() {
-    return typed<Constants>("Constants").table();
+    return get<Constants>("Constants").table();
 }
 
 Value App::resolve(const std::string& name) {
@@ -191,36 +204,29 @@ Value App::resolve(const std::string& name) {
     return constants().get(name);
 }
 
-template <class T>
-T& App::typed(const std::string& key) {
-    auto m = std::dynamic_pointer_cast<T>(depends(key));
-    if (!m) throw AppError("Module " + key + " is not available");
-    return *m;
-}
-
 Manager& App::manager() {
-    return typed<Manager>("Manager");
+    return get<Manager>("Manager");
 }
 Events& App::events() {
-    return typed<Events>("Events");
+    return get<Events>("Events");
 }
 Data& App::data() {
-    return typed<Data>("Data");
+    return get<Data>("Data");
 }
 Loop& App::loop() {
-    return typed<Loop>("Loop");
+    return get<Loop>("Loop");
 }
 Inventory& App::inventory() {
-    return typed<Inventory>("Inventory");
+    return get<Inventory>("Inventory");
 }
 Comm& App::comm() {
-    return typed<Comm>("Comm");
+    return get<Comm>("Comm");
 }
 Print& App::print() {
-    return typed<Print>("Print");
+    return get<Print>("Print");
 }
 PlatformInfo& App::platform() {
-    return typed<PlatformInfo>("Platform");
+    return get<PlatformInfo>("Platform");
 }
 State& App::state() {
     return *state_;

@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "framework/core/AppError.hpp"
 #include "platform/Value.hpp"
 
 namespace iq::platform {
@@ -53,6 +55,13 @@ private:
 
 using ModulePtr = std::shared_ptr<Module>;
 using ModuleFactory = std::function<ModulePtr(App&, const std::string& key)>;
+
+// The factory of a module class made as T(app, key).
+template <class T>
+ModuleFactory moduleFactory() {
+    return
+        [](App& app, const std::string& key) -> ModulePtr { return std::make_shared<T>(app, key); };
+}
 
 // Category name -> ordered phase names.
 struct EventTableEntry {
@@ -143,7 +152,44 @@ public:
     // Ordinary globals, then the registry, then the constants; nil when found nowhere.
     Value resolve(const std::string& name);
 
-    // --- typed access (loads the module on first use, as depends does) ---------------------
+    // --- typed access ---------------------------------------------------------------------
+    // The one way to reach a module. get: the manifest module under `key` as a T, made on
+    // first use as `depends` does; an AppError when the manifest lacks it or it is not a T.
+    // The forms without a key use the class's own `KEY`.
+    template <class T>
+    T& get(const std::string& key) {
+        auto m = std::dynamic_pointer_cast<T>(depends(key));
+        if (!m) throw AppError("Module " + key + " is not available");
+        return *m;
+    }
+    template <class T>
+    T& get() {
+        return get<T>(T::KEY);
+    }
+    // getOrMake: an object of the game that is no manifest module (the view, a picture
+    // maker), kept in the registry under `key`: made on first use, as T(app, key) or T(app),
+    // then shared by every caller.
+    template <class T>
+    T& getOrMake(const std::string& key) {
+        if (auto found = registry_.get(key).template as<T>()) return *found;
+        std::shared_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, App&, std::string>)
+            made = std::make_shared<T>(*this, key);
+        else
+            made = std::make_shared<T>(*this);
+        registry_.set(key, Value(made));
+        return *made;
+    }
+    template <class T>
+    T& getOrMake() {
+        return getOrMake<T>(T::KEY);
+    }
+    // The manifest module under `key` as a T, or nothing (no error) when it is not one.
+    template <class T>
+    std::shared_ptr<T> module(const std::string& key) {
+        return std::dynamic_pointer_cast<T>(depends(key));
+    }
+    // Shorthands for the modules nearly everything uses.
     Manager& manager();
     Events& events();
     Data& data();
@@ -153,10 +199,6 @@ public:
     Print& print();
     PlatformInfo& platform();
     State& state();  // the in-memory registry; not a manifest module
-    template <class T>
-    std::shared_ptr<T> module(const std::string& key) {
-        return std::dynamic_pointer_cast<T>(depends(key));
-    }
 
     // The platform's own console print: always written, also on devices.
     void rawPrint(const std::string& text) const;
@@ -165,8 +207,6 @@ private:
     void installName(const std::string& name, bool announce);
     void installKey(const std::string& key);
     void alert(const std::string& message);
-    template <class T>
-    T& typed(const std::string& key);
 
     platform::Engine& engine_;
     AppOptions options_;

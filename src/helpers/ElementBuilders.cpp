@@ -30,7 +30,7 @@ double number(const Table& d, const char* key, double fallback) {
 }
 
 DisplayPtr buildText(App& app, const Table& d) {
-    Display& display = Display::of(app);
+    Display& display = app.get<Display>();
     const std::string text = d.get("text").isNil() ? std::string() : d.get("text").toString();
     const Value color = d.get("color");
     if (d.has("width")) {
@@ -59,7 +59,7 @@ DisplayPtr buildText(App& app, const Table& d) {
 }
 
 DisplayPtr buildRect(App& app, const Table& d) {
-    Display& display = Display::of(app);
+    Display& display = app.get<Display>();
     const double w = number(d, "width", 0), h = number(d, "height", 0);
     DisplayPtr r;
     if (d.has("radius"))
@@ -79,7 +79,7 @@ DisplayPtr buildRect(App& app, const Table& d) {
 
 DisplayPtr buildSheetImage(App& app, const Table& d) {
     const std::string sheetName = d.get("sheet").toString();
-    AtlasSheet sheet = Atlas::of(app).open(sheetName);
+    AtlasSheet sheet = app.get<Atlas>().open(sheetName);
     if (d.has("clip")) return sheet.clip(d.get("clip").toString());
     const std::string still = d.get("still").toString();
     DisplayPtr img = sheet.still(still);
@@ -114,7 +114,7 @@ DisplayPtr buildFrameImage(App& app, const Table& d) {
 DisplayPtr buildImage(App& app, const Table& d) {
     if (d.has("sheet")) return buildSheetImage(app, d);
     if (d.has("frames")) return buildFrameImage(app, d);
-    Display& display = Display::of(app);
+    Display& display = app.get<Display>();
     const std::string path = d.get("path").toString();
     DisplayPtr img;
     if (d.has("width"))

@@ -7,7 +7,7 @@ namespace iq {
 std::shared_ptr<FrameAnimation> FrameAnimation::make(App& app,
                                                      const std::vector<std::string>& files) {
     auto a = std::make_shared<FrameAnimation>(Token{}, app);
-    Display& d = Display::of(app);
+    Display& d = app.get<Display>();
     for (const auto& f : files) {
         auto img = d.newImage(nullptr, f, 0, 0, "c");
         if (!img) return nullptr;

@@ -18,14 +18,6 @@ View::~View() {
     for (const auto& s : live_) s->view_ = nullptr;
 }
 
-View& View::of(App& app) {
-    Value v = app.registry().get(REGISTRY_KEY);
-    if (auto view = v.as<View>()) return *view;
-    auto made = std::make_shared<View>(app);
-    app.registry().set(REGISTRY_KEY, Value(made));
-    return *made;
-}
-
 void View::registerScene(const std::string& name, SceneFactory factory) {
     scenes_[name] = std::move(factory);
 }

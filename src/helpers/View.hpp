@@ -4,7 +4,7 @@
 // carrying the built collection) and records the scene's name in the store. It
 // never removes the previous screen.
 //
-//   View& view = View::of(app);
+//   View& view = app.getOrMake<View>();
 //   view.registerScene("title", makeTitleScene);
 //   view.registerClass("MenuBlock", [](App& a, const Table& d) { ... });
 //   view.render("title");
@@ -29,15 +29,16 @@ using SceneFactory = std::function<ScenePtr(App& app)>;
 class View : public Object {
 public:
     static constexpr const char* SCENE_PREFIX = "com.scene.";
-    static constexpr const char* REGISTRY_KEY = "View";
+    static constexpr const char* KEY = "View";  // its name in the registry
 
     explicit View(App& app);
     ~View() override;
     View(const View&) = delete;
     View& operator=(const View&) = delete;
 
-    // The App's renderer, made on first use and kept in its registry as "View".
-    static View& of(App& app);
+    // The App's renderer is made on first use and kept in its registry:
+    // app.getOrMake<View>(). Kept for callers written before App::getOrMake.
+    static View& of(App& app) { return app.getOrMake<View>(); }
 
     void registerScene(const std::string& name, SceneFactory factory);
     bool hasScene(const std::string& name) const;

@@ -23,12 +23,12 @@ void LayoutScene::build(const TablePtr& /*collection*/) {
     if (names_.size() == 1) {
         // Nothing to choose: go straight on once this render has ended.
         const std::string only = names_.front();
-        View& view = View::of(app());
+        View& view = app().getOrMake<View>();
         leave();
         view.render(only);
         return;
     }
-    Display& d = Display::of(app());
+    Display& d = app().get<Display>();
     const ScreenMetrics& m = d.metrics();
     buttons_ = d.newGroup();
     app().engine().stage().root()->insert(buttons_);
@@ -49,7 +49,7 @@ void LayoutScene::build(const TablePtr& /*collection*/) {
 }
 
 void LayoutScene::choose(const std::string& name) {
-    View& view = View::of(app());
+    View& view = app().getOrMake<View>();
     if (buttons_) Display::remove(buttons_);
     buttons_.reset();
     leave();

@@ -14,7 +14,7 @@ TitleScene::~TitleScene() {
 
 void TitleScene::build(const TablePtr& /*collection*/) {
     cameFrom_ = app().data().get("scene").textOr("");
-    Display& d = Display::of(app());
+    Display& d = app().get<Display>();
     screen_ = d.newGroup();
     app().engine().stage().root()->insert(screen_);
     auto name = d.newText(screen_, GAME_NAME, d.metrics().centerX, d.metrics().centerY, Value(),

@@ -34,17 +34,9 @@ std::shared_ptr<platform::Sprite> hiddenOnce(const AtlasSheet& sheet, std::strin
 
 BlockView::BlockView(App& app, std::string key)
     : Module(app, std::move(key)),
-      blocks_(Atlas::of(app).open("img/spritesBlocks")),
-      explosion_(Atlas::of(app).open("img/spritesExplosion")),
-      timed_(Atlas::of(app).open("img/spritesTimed")) {}
-
-BlockView& BlockView::of(App& app) {
-    static constexpr const char* KEY = "BlockView";
-    if (auto v = app.registry().get(KEY).as<BlockView>()) return *v;
-    auto made = std::make_shared<BlockView>(app, KEY);
-    app.registry().set(KEY, Value(made));
-    return *made;
-}
+      blocks_(app.get<Atlas>().open("img/spritesBlocks")),
+      explosion_(app.get<Atlas>().open("img/spritesExplosion")),
+      timed_(app.get<Atlas>().open("img/spritesTimed")) {}
 
 std::string BlockView::burntFrameName(std::string_view name) {
     if (sameName(name, "SplitterSingleBurnt")) return "splitterBurnt";
@@ -65,16 +57,16 @@ PicturePtr BlockView::make(std::string_view name) const {
 
 PicturePtr BlockView::newPicture() const {
     auto p = std::make_shared<Picture>();
-    DisplayMethods::of(app()).set(p);
+    app().get<DisplayMethods>().set(p);
     return p;
 }
 
 PicturePtr BlockView::makeBlock(std::string_view name) const {
     auto pic = newPicture();
     auto block = platform::Group::make();
-    DisplayMethods::of(app()).set(block);
+    app().get<DisplayMethods>().set(block);
     pic->setPart("block", block);
-    blockkinds::addKindParts({blocks_, ContentScale::of(app()).scale(), *pic, *block}, name);
+    blockkinds::addKindParts({blocks_, app().get<ContentScale>().scale(), *pic, *block}, name);
 
     fitWidth(*block, blockWidthFor(name));
     if (sameName(name, "Green")) block->x = 0.5;
@@ -132,7 +124,7 @@ PicturePtr BlockView::makePowerup(std::string_view levelName) const {
     }
 
     auto block = platform::Group::make({icon, glass});
-    DisplayMethods::of(app()).set(block);
+    app().get<DisplayMethods>().set(block);
     pic->setPart("block", block);
     pic->setPart("glass", glass);
     pic->setPart("powerup", icon);

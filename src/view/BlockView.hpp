@@ -14,10 +14,12 @@ namespace iq {
 
 class BlockView : public Module {
 public:
+    static constexpr const char* KEY = "BlockView";
     // Opens the three sheets (they stay open for the run). Needs the display group.
     explicit BlockView(App& app, std::string key = "BlockView");
     // One per App, made on first use and kept in the App's registry under "BlockView".
-    static BlockView& of(App& app);
+    // Kept for callers written before App::getOrMake; use app.getOrMake<BlockView>().
+    static BlockView& of(App& app) { return app.getOrMake<BlockView>(); }
 
     static constexpr double BLOCK_WIDTH = 40;
     static constexpr double BRICK_WIDTH = 46;

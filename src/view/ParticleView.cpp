@@ -24,20 +24,12 @@ void growBy(platform::DisplayObject& o, double d) {
 // sheet for the rest of the run.
 ParticleView::ParticleView(App& app, std::string key)
     : Module(app, std::move(key)),
-      blocks_(Atlas::of(app).open("img/spritesBlocks")),
-      explosion_(Atlas::of(app).open("img/spritesExplosion")) {}
-
-ParticleView& ParticleView::of(App& app) {
-    static constexpr const char* KEY = "ParticleView";
-    if (auto v = app.registry().get(KEY).as<ParticleView>()) return *v;
-    auto made = std::make_shared<ParticleView>(app, KEY);
-    app.registry().set(KEY, Value(made));
-    return *made;
-}
+      blocks_(app.get<Atlas>().open("img/spritesBlocks")),
+      explosion_(app.get<Atlas>().open("img/spritesExplosion")) {}
 
 PicturePtr ParticleView::newPicture() const {
     auto p = std::make_shared<Picture>();
-    DisplayMethods::of(app()).set(p);
+    app().get<DisplayMethods>().set(p);
     return p;
 }
 

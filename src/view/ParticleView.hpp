@@ -13,10 +13,12 @@ namespace iq {
 
 class ParticleView : public Module {
 public:
+    static constexpr const char* KEY = "ParticleView";
     // Opens the blocks and explosion sheets (they stay open for the run).
     explicit ParticleView(App& app, std::string key = "ParticleView");
     // One per App, made on first use and kept in the App's registry under "ParticleView".
-    static ParticleView& of(App& app);
+    // Kept for callers written before App::getOrMake; use app.getOrMake<ParticleView>().
+    static ParticleView& of(App& app) { return app.getOrMake<ParticleView>(); }
 
     // The overlay of a kind, its parts centred on the group's origin; the caller places it
     // (a block at (20, 20) of its picture) and starts its clips, except the acid and

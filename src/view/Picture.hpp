@@ -1,7 +1,7 @@
 // A picture made of named parts: a display group that also keeps the stills, clips and inner
 // groups block code shows, hides, plays and moves, reachable by the names the views give them.
 //
-//   auto pic = BlockView::of(app).make("Green");
+//   auto pic = app.getOrMake<BlockView>().make("Green");
 //   pic->part("eyelidClosed")->isVisible = true;
 //   pic->clip("clip")->play();
 #pragma once

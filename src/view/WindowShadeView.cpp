@@ -17,8 +17,8 @@ std::shared_ptr<platform::Image> frame(const AtlasSheet& sheet, const char* name
 }  // namespace
 
 std::shared_ptr<WindowShadeView> WindowShadeView::make(App& app, bool withHandle) {
-    const ScreenMetrics& m = Display::of(app).metrics();
-    AtlasSheet sheet = Atlas::of(app).open("img/spritesGlobal");
+    const ScreenMetrics& m = app.get<Display>().metrics();
+    AtlasSheet sheet = app.get<Atlas>().open("img/spritesGlobal");
     auto view = std::make_shared<WindowShadeView>();
 
     // The paper: the sprite, and below it its mirror image, so the grain runs on unbroken.

@@ -29,7 +29,7 @@ struct AudioTest : ::testing::Test {
         put("sfx/long.wav", iq::test::wavTone(1000));
         put("title.wav", iq::test::wavTone(20000));
         put("episode1.wav", iq::test::wavTone(20000));
-        audio = &Audio::of(*rig.app);
+        audio = &rig.app->get<Audio>();
         dev = &rig.engine->audio();
     }
     Data& data() { return rig.app->data(); }

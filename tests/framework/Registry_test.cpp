@@ -54,6 +54,29 @@ TEST(Registry, DependsLoadsOnceWithoutRegistering) {
     EXPECT_NE(app.depends("Loop"), a);  // forgotten, so made afresh
 }
 
+// A game object reached through the registry by name.
+struct Helper : Object {
+    static constexpr const char* KEY = "Helper";
+    Helper(App&, std::string k) : key(std::move(k)) {}
+    std::string key;
+};
+
+TEST(Registry, TypedGetAndGetOrMake) {
+    AppFixture f;
+    App& app = *f.app;
+    // get: the manifest module as its class, made once; a wrong class or key names the key
+    EXPECT_EQ(&app.get<TimerModule>(), app.depends("Timer").get());
+    EXPECT_EQ(thrownBy([&] { app.get<TimerModule>("Loop"); }), "Module Loop is not available");
+    EXPECT_EQ(thrownBy([&] { app.get<Loop>("Facebook"); }), "Module Facebook is not available");
+    // getOrMake: made on first use under its key, then shared
+    EXPECT_FALSE(app.registry().has("Helper"));
+    Helper& h = app.getOrMake<Helper>();
+    EXPECT_EQ(&h, &app.getOrMake<Helper>());
+    EXPECT_EQ(h.key, "Helper");
+    EXPECT_EQ(app.registry().get("Helper").as<Helper>().get(), &h);
+    EXPECT_NE(&app.getOrMake<Helper>("Other"), &h);
+}
+
 TEST(Registry, ExtendForms) {
     AppFixture f;
     App& app = *f.app;

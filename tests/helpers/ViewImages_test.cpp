@@ -33,7 +33,7 @@ struct ViewImagesTest : ::testing::Test {
     std::shared_ptr<Holder> scene;
 
     TablePtr render(TablePtr layout) {
-        View& view = View::of(*f.app);
+        View& view = f.app->getOrMake<View>();
         view.registerScene("images", [&](App& app) {
             scene = std::make_shared<Holder>(app, layout);
             return scene;

@@ -57,7 +57,7 @@ struct Widget : platform::Group, Cleanable {
 
 struct ViewTest : ::testing::Test {
     testing::SceneRig rig;
-    View& view = View::of(*rig.app);
+    View& view = rig.app->getOrMake<View>();
     std::vector<std::string> events;  // "phase target collection-size store-scene"
     std::vector<std::shared_ptr<ProbeScene>> made;
 

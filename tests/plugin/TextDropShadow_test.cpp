@@ -21,7 +21,7 @@ struct DropShadowTest : ::testing::Test {
         std::error_code ec;
         std::filesystem::copy(std::filesystem::path(IQ_RESOURCE_DIR) / "fonts", rig.dir / "fonts",
                               ec);
-        text = Display::of(*rig.app).newText(nullptr, "Go", 100, 200, Value(), 30);
+        text = rig.app->get<Display>().newText(nullptr, "Go", 100, 200, Value(), 30);
     }
     static double shadowDx(const DropShadowText& g) {
         return g.shadow()->get(Prop::X) - g.front()->get(Prop::X);

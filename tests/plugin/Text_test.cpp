@@ -52,7 +52,7 @@ struct CountUpTest : ::testing::Test {
     TextObjectPtr text;
     std::vector<std::string> shown;  // the text after each frame
     void SetUp() override {
-        text = Display::of(*rig.app).newText(nullptr, "1,500", 0, 0, Value(), 20);
+        text = rig.app->get<Display>().newText(nullptr, "1,500", 0, 0, Value(), 20);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {

@@ -27,7 +27,7 @@ private:
 
 struct LayoutTest : ::testing::Test {
     testing::SceneRig rig;
-    View& view = View::of(*rig.app);
+    View& view = rig.app->getOrMake<View>();
     std::vector<std::string> built;
     std::shared_ptr<LayoutScene> chooser;
 
@@ -60,7 +60,7 @@ TEST_F(LayoutTest, ReleasingAButtonRendersItsScene) {
     listing({"a", "b"});
     view.render(LayoutScene::NAME);
     ASSERT_TRUE(built.empty());
-    const ScreenMetrics& m = Display::of(*rig.app).metrics();
+    const ScreenMetrics& m = rig.app->get<Display>().metrics();
     std::vector<std::shared_ptr<platform::RoundedRectangle>> buttons;
     for (const auto& c : chooser->buttons()->children())
         if (auto r = std::dynamic_pointer_cast<platform::RoundedRectangle>(c)) buttons.push_back(r);

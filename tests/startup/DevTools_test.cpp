@@ -177,7 +177,7 @@ TEST(DevTools, ATouchFlipsTheToggleAndGoesThrough) {
     h.step(70);
     App& app = appOf(h);
     // Something below the toggle that also wants the touch.
-    auto below = Display::of(app).newRect(nullptr, 0, 0, 320, 480);
+    auto below = app.get<Display>().newRect(nullptr, 0, 0, 320, 480);
     h.engine().stage().root()->insert(below);
     int belowTouches = 0;
     below->addTouchListener([&](const platform::TouchEvent& e) {

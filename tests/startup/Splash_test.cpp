@@ -45,7 +45,7 @@ TEST(Splash, PicturesStandWhereTheLogoAnimationBegins) {
     EXPECT_TRUE(splash->group()->onStage());
     const Splash::Pictures& p = splash->pictures();
     ASSERT_TRUE(p.background && p.button && p.type && p.typeBlur && p.logoBlur);
-    const ScreenMetrics& m = Display::of(gameOf(h).app()).metrics();
+    const ScreenMetrics& m = gameOf(h).app().get<Display>().metrics();
 
     // The backdrop covers the screen from its bottom edge.
     platform::Rect bg = p.background->contentBounds();
@@ -68,7 +68,7 @@ TEST(Splash, TweensRunOnTheirSchedule) {
     test::Harness h({.boot = true});
     h.step(31);  // 1000 ms
     const Splash::Pictures& p = gameOf(h).splash()->pictures();
-    const ScreenMetrics& m = Display::of(gameOf(h).app()).metrics();
+    const ScreenMetrics& m = gameOf(h).app().get<Display>().metrics();
     EXPECT_DOUBLE_EQ(p.typeBlur->y, m.centerY + 3) << "landed";
     EXPECT_DOUBLE_EQ(p.typeBlur->alpha, 0);
     EXPECT_DOUBLE_EQ(p.type->alpha, 1);

@@ -376,7 +376,7 @@ TEST(BlockViewTest, UnknownNamesLeaveOutWhatTheSheetsLack) {
 
 TEST(BlockViewTest, TheViewIsMadeOncePerApp) {
     ViewFixture f;
-    EXPECT_EQ(&BlockView::of(*f.app), &BlockView::of(*f.app));
+    EXPECT_EQ(&f.app->getOrMake<BlockView>(), &f.app->getOrMake<BlockView>());
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace iq::testing {
 
 struct ViewFixture : DisplayFixture {
     explicit ViewFixture(ScreenOptions o = {}) : DisplayFixture(o) {}
-    BlockView& blocks() { return BlockView::of(*app); }
-    ParticleView& particles() { return ParticleView::of(*app); }
+    BlockView& blocks() { return app->getOrMake<BlockView>(); }
+    ParticleView& particles() { return app->getOrMake<ParticleView>(); }
 };
 
 // Bounds of an object in its parent's coordinates.

@@ -11,6 +11,7 @@ namespace iq {
 
 class TimerModule : public Module {
 public:
+    static constexpr const char* KEY = "Timer";
     using Module::Module;
     // Runs the operation once after the delay; the third argument is accepted and has no
     // effect.

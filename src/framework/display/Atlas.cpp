@@ -13,12 +13,6 @@
 
 namespace iq {
 
-Atlas& Atlas::of(App& app) {
-    auto m = app.module<Atlas>("Atlas");
-    if (!m) throw AppError("Module Atlas is not available");
-    return *m;
-}
-
 std::string Atlas::sheetSuffix(const std::string& suffix) {
     return ContentScale::fileSuffixFor(suffix);
 }
@@ -30,7 +24,7 @@ double Atlas::drawScaleFor(const std::string& suffix, double adjustedScale) {
 std::string Atlas::pathOf(const std::string& sheetName) const {
     std::string base;
     if (Value dir = app().constants().get("BASE_DIRECTORY"); dir.isText()) base = dir.asText();
-    return base + sheetName + sheetSuffix(ContentScale::of(app()).suffix());
+    return base + sheetName + sheetSuffix(app().get<ContentScale>().suffix());
 }
 
 AtlasSheet Atlas::open(const std::string& sheetName, std::optional<double> width,
@@ -38,7 +32,7 @@ AtlasSheet Atlas::open(const std::string& sheetName, std::optional<double> width
     const std::string path = pathOf(sheetName);
     if (auto it = open_.find(path); it != open_.end()) return AtlasSheet(app(), it->second);
 
-    const ContentScale& cs = ContentScale::of(app());
+    const ContentScale& cs = app().get<ContentScale>();
     const double drawScale = drawScaleFor(cs.suffix(), cs.adjustedScale());
     platform::Engine& e = app().engine();
     const platform::Files& files = e.files();
@@ -69,7 +63,7 @@ std::shared_ptr<platform::Image> AtlasSheet::still(std::string_view name,
     auto frame = open_->names.find(name);
     if (!frame) frame = open_->names.findContaining(name);
     if (!frame) return nullptr;
-    auto img = Display::of(*app_).newImage(nullptr, open_->sheet, *frame, anchor);
+    auto img = app_->get<Display>().newImage(nullptr, open_->sheet, *frame, anchor);
     DisplayMethods::setScale(img, open_->drawScale);
     return img;
 }
@@ -93,7 +87,7 @@ std::shared_ptr<platform::Sprite> AtlasSheet::clip(std::string_view name,
                                                    const ClipOptions& options,
                                                    std::string_view anchor) const {
     platform::SpriteSequence seq = sequence(name, options);
-    auto sprite = Display::of(*app_).newSprite(nullptr, open_->sheet, {seq}, anchor);
+    auto sprite = app_->get<Display>().newSprite(nullptr, open_->sheet, {seq}, anchor);
     DisplayMethods::setScale(sprite, open_->drawScale);
     return sprite;
 }

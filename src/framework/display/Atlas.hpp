@@ -2,7 +2,7 @@
 // keeps it open for the run, and hands out stills (one frame) and clips (an animated run of
 // frames) by frame name, drawn at their device-pixel size.
 //
-//   auto sheet = Atlas::of(app).open("img/spritesGlobal");
+//   auto sheet = app.get<Atlas>().open("img/spritesGlobal");
 //   auto heart = sheet.still("hudHeart");              // nullptr when nothing matches
 //   auto boom = sheet.clip("explosion", {.time = 400, .loopCount = 1});
 #pragma once
@@ -69,8 +69,10 @@ private:
 
 class Atlas : public Module {
 public:
+    static constexpr const char* KEY = "Atlas";
     using Module::Module;
-    static Atlas& of(App& app);
+    // Kept for callers written before App::get; use app.get<Atlas>().
+    static Atlas& of(App& app) { return app.get<Atlas>(); }
 
     // Opens the sheet on the first call for its path. The first call's size (content points;
     // the height is the width when absent) fixes the sheet's size for the run; later ones

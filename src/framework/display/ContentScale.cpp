@@ -26,12 +26,6 @@ ContentScale::ContentScale(App& app, std::string key) : Module(app, std::move(ke
     g.set("magicHeight", MAGIC_HEIGHT);
 }
 
-ContentScale& ContentScale::of(App& app) {
-    auto m = app.module<ContentScale>("ContentScale");
-    if (!m) throw AppError("Module ContentScale is not available");
-    return *m;
-}
-
 double ContentScale::adjustedScaleFor(double scale) {
     return std::ceil(scale * 10000 - ROUNDING_SLACK) / 10000;
 }

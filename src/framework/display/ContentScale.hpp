@@ -10,10 +10,12 @@ namespace iq {
 
 class ContentScale : public Module {
 public:
+    static constexpr const char* KEY = "ContentScale";
     // Reads the platform's content scale and sets the globals `scale`, `adjustedScale`,
     // `suffix`, `magicWidth` and `magicHeight`.
     ContentScale(App& app, std::string key);
-    static ContentScale& of(App& app);
+    // Kept for callers written before App::get; use app.get<ContentScale>().
+    static ContentScale& of(App& app) { return app.get<ContentScale>(); }
 
     static constexpr double MAGIC_WIDTH = 380;
     static constexpr double MAGIC_HEIGHT = 570;

@@ -8,10 +8,10 @@
 #include "framework/core/Platform.hpp"
 #include "framework/core/String.hpp"
 #include "framework/display/Colors.hpp"
+#include "framework/display/ContentScale.hpp"
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/display/Fonts.hpp"
 #include "framework/display/ReferencePoints.hpp"
-#include "framework/display/ContentScale.hpp"
 #include "model/FontFiles.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Renderer.hpp"
@@ -47,12 +47,6 @@ Display::Display(App& app, std::string key) : Module(app, std::move(key)) {
     // A layer made again (after its module was forgotten) finds its constants already set.
     for (const auto& [name, v] : published.entries())
         if (!c.has(name)) c.set(name, v);
-}
-
-Display& Display::of(App& app) {
-    auto m = app.module<Display>("Display");
-    if (!m) throw AppError("Module Display is not available");
-    return *m;
 }
 
 platform::Stage& Display::stage() const { return app().engine().stage(); }
@@ -146,7 +140,7 @@ std::filesystem::path Display::imageRectFile(const std::string& path,
         if (dir.isText()) name = dir.asText() + name;
     }
     const platform::BaseDir folder = base.value_or(platform::BaseDir::Resource);
-    const std::string suffix = ContentScale::imageSuffixFor(ContentScale::of(app()).scale());
+    const std::string suffix = ContentScale::imageSuffixFor(app().get<ContentScale>().scale());
     if (!suffix.empty()) {
         // "img/okButton.png" -> "img/okButton@2.png"
         auto dot = name.rfind('.');
@@ -206,7 +200,7 @@ TextObjectPtr Display::newText(const GroupPtr& parent, const std::string& text, 
     style.boxWidth = std::max(0.0, width);
     style.boxHeight = std::max(0.0, height);
     auto inner = platform::Text::make(app().engine().renderer(), text, style);
-    auto t = TextObject::make(inner, ContentScale::of(app()).scale());
+    auto t = TextObject::make(inner, app().get<ContentScale>().scale());
     if (parent) parent->insert(t);
     refs_->set(t, anchor);
     methods_->set(t);

@@ -2,7 +2,7 @@
 // argument convention (an optional parent group first, an optional anchor code last), plus
 // the multi-object insert, the safe remove and the screen metrics.
 //
-//   auto& d = Display::of(app);
+//   auto& d = app.get<Display>();
 //   auto r = d.newRect(group, 10, 20, 100, 50);           // top left at (10, 20)
 //   auto c = d.newCircle(group, d.metrics().centerX, 100, 8);
 //   auto t = d.newText(group, "Play", 160, 240, app.globals().get("casinoHand"), 24);
@@ -56,10 +56,12 @@ struct ParagraphOptions {
 
 class Display : public Module {
 public:
+    static constexpr const char* KEY = "Display";
     // Loads ReferencePoints, DisplayMethods, Platform and Constants, works out the screen
     // metrics and publishes them as constants (without the bar on a Kindle).
     Display(App& app, std::string key);
-    static Display& of(App& app);
+    // Kept for callers written before App::get; use app.get<Display>().
+    static Display& of(App& app) { return app.get<Display>(); }
 
     // The platform's stage (the root group and its content values), reached unchanged.
     platform::Stage& stage() const;

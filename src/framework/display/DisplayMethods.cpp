@@ -15,12 +15,6 @@ namespace iq {
 using platform::DisplayPtr;
 using platform::Prop;
 
-DisplayMethods& DisplayMethods::of(App& app) {
-    auto m = app.module<DisplayMethods>("DisplayMethods");
-    if (!m) throw AppError("Module DisplayMethods is not available");
-    return *m;
-}
-
 void DisplayMethods::set(const DisplayPtr& obj) { state(obj); }
 
 std::shared_ptr<ObjectMethods> DisplayMethods::state(const DisplayPtr& obj) {
@@ -82,14 +76,14 @@ void DisplayMethods::fadeOutRemove(const DisplayPtr& obj, std::optional<double> 
 
 void DisplayMethods::setPos(const DisplayPtr& obj, double x, double y) {
     if (!obj) return;
-    const ScreenMetrics& m = Display::of(app()).metrics();
+    const ScreenMetrics& m = app().get<Display>().metrics();
     obj->set(Prop::X, m.screenX + x);
     obj->set(Prop::Y, m.screenY + y);
 }
 
 void DisplayMethods::center(const DisplayPtr& obj, std::string_view axis) {
     if (!obj) return;
-    const ScreenMetrics& m = Display::of(app()).metrics();
+    const ScreenMetrics& m = app().get<Display>().metrics();
     if (axis != "y") obj->set(Prop::X, m.centerX);
     if (axis != "x") obj->set(Prop::Y, m.centerY);
 }

@@ -2,7 +2,7 @@
 // the visible screen, distance and direction to a point, scaling, sizing, the stage's touch
 // focus and colour strings for fills. Each acts on the object it is given.
 //
-//   auto& dm = DisplayMethods::of(app);
+//   auto& dm = app.get<DisplayMethods>();
 //   dm.fadeOut(card, 200, [] { ... }, true);   // the function runs, then the card goes
 //   dm.fadeOutRemove(veil, 300);               // removed when the fade ends
 #pragma once
@@ -32,8 +32,10 @@ struct ObjectMethods : public Object {
 
 class DisplayMethods : public Module {
 public:
+    static constexpr const char* KEY = "DisplayMethods";
     using Module::Module;
-    static DisplayMethods& of(App& app);
+    // Kept for callers written before App::get; use app.get<DisplayMethods>().
+    static DisplayMethods& of(App& app) { return app.get<DisplayMethods>(); }
 
     static constexpr const char* METHODS_KEY = "displayMethods";
     // The props field a caller may set (ms) to change the default length of an object's fades.

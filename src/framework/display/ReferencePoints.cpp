@@ -13,12 +13,6 @@ const char* const ReferencePoints::APOLOGY =
     "\n\n\n\n\n My deepest apologies, but there was a problem creating your display object... "
     "\n could you have mistyped your path?\n\n\n\n\n";
 
-ReferencePoints& ReferencePoints::of(App& app) {
-    auto m = app.module<ReferencePoints>("ReferencePoints");
-    if (!m) throw AppError("Module ReferencePoints is not available");
-    return *m;
-}
-
 std::optional<Anchor> ReferencePoints::lookup(std::string_view code) {
     static constexpr std::array<std::pair<std::string_view, Anchor>, 9> CODES = {{
         {"tl", Anchor::TopLeft},

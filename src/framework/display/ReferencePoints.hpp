@@ -12,8 +12,10 @@ namespace iq {
 
 class ReferencePoints : public Module {
 public:
+    static constexpr const char* KEY = "ReferencePoints";
     using Module::Module;
-    static ReferencePoints& of(App& app);
+    // Kept for callers written before App::get; use app.get<ReferencePoints>().
+    static ReferencePoints& of(App& app) { return app.get<ReferencePoints>(); }
 
     // The anchor of a code; nothing for an absent (empty) or unknown code.
     static std::optional<platform::Anchor> lookup(std::string_view code);

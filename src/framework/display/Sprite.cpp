@@ -8,19 +8,13 @@
 
 namespace iq {
 
-SpriteModule& SpriteModule::of(App& app) {
-    auto m = app.module<SpriteModule>("Sprite");
-    if (!m) throw AppError("Module Sprite is not available");
-    return *m;
-}
-
 std::shared_ptr<platform::Sprite> SpriteModule::newSprite(const SpriteSet& set,
                                                           std::string_view anchor) {
     std::shared_ptr<platform::Sprite> s;
     if (set.sheet)
         s = platform::Sprite::make(set.sheet, set.sequences, app().engine().stage().sprites());
-    if (!ReferencePoints::of(app()).set(s, anchor)) return nullptr;
-    DisplayMethods::of(app()).set(s);
+    if (!app().get<ReferencePoints>().set(s, anchor)) return nullptr;
+    app().get<DisplayMethods>().set(s);
     return s;
 }
 

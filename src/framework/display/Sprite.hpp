@@ -19,8 +19,10 @@ struct SpriteSet {
 
 class SpriteModule : public Module {
 public:
+    static constexpr const char* KEY = "Sprite";
     using Module::Module;
-    static SpriteModule& of(App& app);
+    // Kept for callers written before App::get; use app.get<SpriteModule>().
+    static SpriteModule& of(App& app) { return app.get<SpriteModule>(); }
 
     // Null (and the apology printed) when the set has no sheet; absent anchor: centre.
     std::shared_ptr<platform::Sprite> newSprite(const SpriteSet& set,

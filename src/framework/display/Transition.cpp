@@ -30,12 +30,6 @@ platform::TweenCallback ownCompletion() {
 
 }  // namespace
 
-Transition& Transition::of(App& app) {
-    auto m = app.module<Transition>("Transition");
-    if (!m) throw AppError("Module Transition is not available");
-    return *m;
-}
-
 TweenHandle Transition::to(const DisplayPtr& obj, TweenParams params) {
     if (!obj) return {};
     return app().engine().tweens().to(obj, std::move(params));

@@ -1,7 +1,7 @@
 // Tweens over lists of objects, removal at a tween's end, and chains of tweens on one object
 // (`timeline`). A call with one object is exactly the platform's tween.
 //
-//   auto& tr = Transition::of(app);
+//   auto& tr = app.get<Transition>();
 //   tr.to({a, b, c}, params);                   // params.onComplete runs once, for a
 //   tr.timeline(finger, {step1, step2});        // one after the other
 #pragma once
@@ -32,8 +32,10 @@ struct TimelineStep {
 
 class Transition : public Module {
 public:
+    static constexpr const char* KEY = "Transition";
     using Module::Module;
-    static Transition& of(App& app);
+    // Kept for callers written before App::get; use app.get<Transition>().
+    static Transition& of(App& app) { return app.get<Transition>(); }
 
     // One object: the platform's tween (nothing for no object).
     platform::TweenHandle to(const platform::DisplayPtr& obj, platform::TweenParams params);

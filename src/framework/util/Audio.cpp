@@ -23,12 +23,6 @@ Audio::Audio(App& app, std::string key) : Module(app, std::move(key)) {
 
 Audio::~Audio() = default;
 
-Audio& Audio::of(App& app) {
-    auto m = app.module<Audio>("Audio");
-    if (!m) throw AppError("Module Audio is not available");
-    return *m;
-}
-
 platform::Audio& Audio::device() const { return app().engine().audio(); }
 
 bool Audio::crossFadeBackground(std::optional<std::string> path, MusicOptions options) {
@@ -135,12 +129,6 @@ std::optional<int> Audio::startNow(const platform::SoundPtr& sound, SfxOptions o
             if (a && a->device().play(sound, play) == 0) a->duck(1, DUCK_UP_MS);
         });
     return std::nullopt;
-}
-
-ModuleFactory audioModuleFactory() {
-    return [](App& app, const std::string& key) -> ModulePtr {
-        return std::make_shared<Audio>(app, key);
-    };
 }
 
 }  // namespace iq

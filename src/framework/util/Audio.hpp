@@ -3,7 +3,7 @@
 // can duck the music, and the ducking itself. Callers reach the platform's own
 // operations through the same object.
 //
-//   auto& audio = Audio::of(app);
+//   auto& audio = app.get<Audio>();
 //   audio.crossFadeBackground("theme.mp3");
 //   audio.playSFX("sfx/bomb.mp3", {.play = {.channel = 22}});
 #pragma once
@@ -31,6 +31,7 @@ struct SfxOptions {
 
 class Audio : public Module {
 public:
+    static constexpr const char* KEY = "Audio";
     static constexpr int MUSIC_CHANNELS = 2;
     static constexpr double CROSS_FADE_MS = 500;
     static constexpr double AUDIBLE_VOLUME = 0.1;
@@ -43,7 +44,8 @@ public:
     // unasked.
     Audio(App& app, std::string key);
     ~Audio() override;
-    static Audio& of(App& app);
+    // Kept for callers written before App::get; use app.get<Audio>().
+    static Audio& of(App& app) { return app.get<Audio>(); }
 
     // Starts the music at path (absent: the store's musicPath) on the other music
     // channel, cross-fading from the current one. Returns false, changing
@@ -101,8 +103,5 @@ private:
     platform::SoundPtr stream_;  // the stream of the music last started
     std::map<std::string, platform::SoundPtr> effects_;
 };
-
-// The factory of the Audio key, for the registry's catalogue.
-ModuleFactory audioModuleFactory();
 
 }  // namespace iq

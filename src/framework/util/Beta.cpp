@@ -58,9 +58,9 @@ Beta::~Beta() {
 }
 
 Beta& Beta::of(App& app) {
-    auto m = app.module<Beta>("Beta");
+    auto m = app.module<Beta>(KEY);
     if (!m) throw AppError("The developer tools are not part of this run");
-    if (!app.registry().has("Beta")) app.registry().set("Beta", Value(m));
+    if (!app.registry().has(KEY)) app.registry().set(KEY, Value(m));
     return *m;
 }
 

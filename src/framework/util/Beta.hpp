@@ -30,6 +30,7 @@ struct Tunable {
 
 class Beta : public Module {
 public:
+    static constexpr const char* KEY = "Beta";
     static constexpr const char* DEBUG_TIME_KEY = "debugTime";
     static constexpr double DEBUG_TIME_MS = 1000;
     static constexpr int FPS_SAMPLES = 30;

@@ -35,7 +35,7 @@ int Beta::sectorAt(double centerX, double centerY, double x, double y) {
 bool Beta::menuShown() const { return menu_ && menu_->isVisible && !menu_->removed(); }
 
 void Beta::buildMenu() {
-    Display& d = Display::of(app());
+    Display& d = app().get<Display>();
     const ScreenMetrics& m = d.metrics();
     const double cx = m.centerX, cy = m.centerY;
     menu_ = d.newGroup();
@@ -92,7 +92,7 @@ void Beta::toggleGlow(int sector) {
     platform::TweenParams p;
     p.set(platform::Prop::Alpha, glowOn_[sector] ? 1 : 0);
     p.time = GLOW_FADE_MS;
-    Transition::of(app()).to(glows_[sector], p);
+    app().get<Transition>().to(glows_[sector], p);
 }
 
 void Beta::openMenu() {
@@ -103,16 +103,16 @@ void Beta::openMenu() {
     menu_->isVisible = true;
     menu_->alpha = 0;
     app().engine().stage().root()->insert(menu_);  // on top of everything
-    DisplayMethods::of(app()).fadeIn(menu_, MENU_FADE_MS);
+    app().get<DisplayMethods>().fadeIn(menu_, MENU_FADE_MS);
     // The finger that opened the menu is still down: its release belongs to the menu.
-    if (app().engine().input().touchDown()) DisplayMethods::of(app()).setStageFocus(veil_);
+    if (app().engine().input().touchDown()) app().get<DisplayMethods>().setStageFocus(veil_);
 }
 
 bool Beta::menuTouch(const platform::TouchEvent& e) {
     using platform::TouchPhase;
     if (!menuShown()) return false;
-    const ScreenMetrics& m = Display::of(app()).metrics();
-    auto& methods = DisplayMethods::of(app());
+    const ScreenMetrics& m = app().get<Display>().metrics();
+    auto& methods = app().get<DisplayMethods>();
     if (e.phase == TouchPhase::Began || e.phase == TouchPhase::Moved) {
         if (e.phase == TouchPhase::Began) methods.setStageFocus(e.target);
         int now = sectorAt(m.centerX, m.centerY, e.x, e.y);

@@ -48,7 +48,7 @@ std::string Beta::fpsText() const {
 }
 
 void Beta::buildOverlay() {
-    Display& d = Display::of(app());
+    Display& d = app().get<Display>();
     const ScreenMetrics& m = d.metrics();
     overlay_ = d.newGroup();
     overlay_->alpha = 0.5;
@@ -58,7 +58,7 @@ void Beta::buildOverlay() {
     fpsText_ = d.newText(overlay_, "0", m.centerX, below, Value("Helvetica"), 16, "tc");
     overlay_->y = m.screenTop - BAR_HEIGHT;
     app().engine().stage().root()->insert(overlay_);
-    Transition::of(app()).to(overlay_, slideTo(m.screenTop, SLIDE_MS));
+    app().get<Transition>().to(overlay_, slideTo(m.screenTop, SLIDE_MS));
     frameListener_ = app().engine().addFrameListener(
         [this](const platform::FrameEvent& e) { onFrame(e.timeMs); });
 }
@@ -77,7 +77,7 @@ void Beta::onFrame(double timeMs) {
 }
 
 void Beta::toggleOverlay() {
-    const ScreenMetrics& m = Display::of(app()).metrics();
+    const ScreenMetrics& m = app().get<Display>().metrics();
     if (!overlay_) {
         buildOverlay();
         overlayShown_ = true;
@@ -85,12 +85,12 @@ void Beta::toggleOverlay() {
     }
     overlayShown_ = !overlayShown_;
     app().engine().stage().root()->insert(overlay_);
-    Transition::of(app()).to(
+    app().get<Transition>().to(
         overlay_, slideTo(overlayShown_ ? m.screenTop : m.screenTop - BAR_HEIGHT, SLIDE_MS));
 }
 
 void Beta::buildPrintWindow() {
-    Display& d = Display::of(app());
+    Display& d = app().get<Display>();
     const ScreenMetrics& m = d.metrics();
     printYpos_ = m.screenTop + 20;
     printWindow_ = d.newGroup();
@@ -99,8 +99,8 @@ void Beta::buildPrintWindow() {
     printWindow_->isHitTestable = true;
     printWindow_->addTouchListener([this](const platform::TouchEvent& e) {
         using platform::TouchPhase;
-        auto& methods = DisplayMethods::of(app());
-        const ScreenMetrics& sm = Display::of(app()).metrics();
+        auto& methods = app().get<DisplayMethods>();
+        const ScreenMetrics& sm = app().get<Display>().metrics();
         if (e.phase == TouchPhase::Began) {
             methods.setStageFocus(printWindow_);
             dragStartY_ = printWindow_->y;
@@ -111,15 +111,15 @@ void Beta::buildPrintWindow() {
             double h = printWindow_->contentBounds().h;
             double y = printWindow_->y;
             if (y + h < sm.screenTop + 20)
-                Transition::of(app()).to(printWindow_, slideTo(sm.screenTop + 20 - h, SNAP_MS));
+                app().get<Transition>().to(printWindow_, slideTo(sm.screenTop + 20 - h, SNAP_MS));
             else if (y > sm.screenBottom - 100)
-                Transition::of(app()).to(printWindow_, slideTo(sm.screenBottom - 100, SNAP_MS));
+                app().get<Transition>().to(printWindow_, slideTo(sm.screenBottom - 100, SNAP_MS));
         }
         return true;
     });
     app().engine().stage().root()->insert(printWindow_);
     app().registry().set("printWindow", Value(printWindow_));
-    DisplayMethods::of(app()).fadeIn(printWindow_);
+    app().get<DisplayMethods>().fadeIn(printWindow_);
     printShown_ = true;
     say(":: PRINT ::");
 }
@@ -128,7 +128,7 @@ void Beta::addPrintLine(const std::string& text) {
     // The window grows downwards from its anchor and moves up by a line, so the newest
     // line stays where the last one was.
     double lineY = static_cast<double>(printWindow_->numChildren()) * LINE_STEP;
-    auto line = Display::of(app()).newText(printWindow_, text, 0, lineY, Value(), 10, "bl");
+    auto line = app().get<Display>().newText(printWindow_, text, 0, lineY, Value(), 10, "bl");
     if (line) line->setTextColor(255, 255, 255);
     printWindow_->y -= LINE_STEP;
 }

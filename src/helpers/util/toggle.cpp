@@ -65,9 +65,9 @@ void Toggle::flip() {
 
 std::shared_ptr<Toggle> newToggle(App& app, const TablePtr& params) {
     if (!params) throw AppError("You must supply parameters to make a new Toggle");
-    Display& d = Display::of(app);
+    Display& d = app.get<Display>();
     auto toggle = std::make_shared<Toggle>();
-    DisplayMethods::of(app).set(toggle);
+    app.get<DisplayMethods>().set(toggle);
     const Table& p = *params;
     std::string anchor = p.get("referencePoint").textOr("tl");
     platform::Color onColor = colorOf(p.get("textColorOn"), {255, 255, 255, 255});

@@ -121,16 +121,16 @@ void DropShadowText::set(Prop p, double v) {
 DropShadowTextPtr newDropShadowText(App& app, const TextObjectPtr& text,
                                     DropShadowOptions options) {
     if (!text) return nullptr;
-    Display& display = Display::of(app);
-    ReferencePoints& refs = ReferencePoints::of(app);
+    Display& display = app.get<Display>();
+    ReferencePoints& refs = app.get<ReferencePoints>();
     auto g = std::make_shared<DropShadowText>(DropShadowText::Token{});
-    DisplayMethods::of(app).set(g);
+    app.get<DisplayMethods>().set(g);
 
     g->rotation = options.rotation.value_or(text->rotation);
     text->rotation = 0;
     g->text_ = text->text();
     g->font_ = options.font.isNil() ? text->font : options.font;
-    g->size_ = text->size() * ContentScale::of(app).scale();
+    g->size_ = text->size() * app.get<ContentScale>().scale();
     const double formerAlpha = text->alpha;
     const double x = text->get(Prop::X), y = text->get(Prop::Y);
 

@@ -56,7 +56,7 @@ TEST(ContentScaleTest, TheDensestScreensTakeTheLargestPictures) {
                           {1080, 1920, "@4", "@2", 0.5}};
     for (const auto& c : cases) {
         testing::DisplayFixture f({.width = c.width, .height = c.height});
-        const ContentScale& cs = ContentScale::of(*f.app);
+        const ContentScale& cs = f.app->get<ContentScale>();
         EXPECT_EQ(cs.suffix(), c.suffix) << c.width;
         EXPECT_EQ(cs.fileSuffix(), c.file) << c.width;
         EXPECT_NEAR(cs.fileScale(), c.fileScale, 1e-12) << c.width;
@@ -100,7 +100,7 @@ TEST(ScreenMetricsTest, TheWorkedScreens) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         testing::DisplayFixture f({.width = c.width, .height = c.height, .model = c.model});
-        const ContentScale& cs = ContentScale::of(*f.app);
+        const ContentScale& cs = f.app->get<ContentScale>();
         EXPECT_NEAR(cs.scale(), c.scale, 1e-4);
         EXPECT_NEAR(cs.adjustedScale(), c.adjusted, 1e-9);
         EXPECT_EQ(cs.suffix(), c.suffix);

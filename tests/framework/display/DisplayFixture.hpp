@@ -58,10 +58,10 @@ struct DisplayFixture {
     DisplayFixture(const DisplayFixture&) = delete;
     DisplayFixture& operator=(const DisplayFixture&) = delete;
 
-    Display& display() { return Display::of(*app); }
-    DisplayMethods& methods() { return DisplayMethods::of(*app); }
-    Transition& transition() { return Transition::of(*app); }
-    Atlas& atlas() { return Atlas::of(*app); }
+    Display& display() { return app->get<Display>(); }
+    DisplayMethods& methods() { return app->get<DisplayMethods>(); }
+    Transition& transition() { return app->get<Transition>(); }
+    Atlas& atlas() { return app->get<Atlas>(); }
     double constant(const std::string& name) { return app->constants().get(name).asNumber(-1e9); }
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine->step();

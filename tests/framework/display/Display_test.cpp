@@ -88,7 +88,7 @@ TEST(DisplayTest, AMissingPictureIsAnApologyAndNoObject) {
     EXPECT_NE(text.find("My deepest apologies, but there was a problem creating your display "
                         "object... \n could you have mistyped your path?"),
               std::string::npos);
-    EXPECT_FALSE(ReferencePoints::of(*f.app).set(nullptr, "c"));
+    EXPECT_FALSE(f.app->get<ReferencePoints>().set(nullptr, "c"));
 }
 
 TEST(DisplayTest, ImageRectTakesTheDensityOfTheScreen) {
@@ -176,7 +176,7 @@ TEST(DisplayTest, TextSizeWrittenLaterIsInContentPoints) {
     EXPECT_DOUBLE_EQ(t->platformText().size(), 20);  // drawn 20 points high
     // A copy of a size is multiplied by the scale first, and then draws the same.
     auto copy = f.display().newText(nullptr, "Score", 0, 0, Value(), 10);
-    copy->setSize(t->size() * ContentScale::of(*f.app).scale());
+    copy->setSize(t->size() * f.app->get<ContentScale>().scale());
     EXPECT_DOUBLE_EQ(copy->platformText().size(), t->platformText().size());
 }
 

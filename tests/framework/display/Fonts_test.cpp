@@ -81,11 +81,11 @@ TEST(DisplayGroupTest, SpritesStandByTheirAnchors) {
     ASSERT_TRUE(tl);
     EXPECT_NEAR(tl->xReference, -20, 1e-9);
     EXPECT_NEAR(tl->yReference, -20, 1e-9);
-    auto c = SpriteModule::of(*f.app).newSprite({sheet, {}});
+    auto c = f.app->get<SpriteModule>().newSprite({sheet, {}});
     ASSERT_TRUE(c);
     EXPECT_NEAR(c->xReference, 0, 1e-9);
     EXPECT_TRUE(DisplayMethods::state(c));
-    EXPECT_FALSE(SpriteModule::of(*f.app).newSprite({nullptr, {}}));
+    EXPECT_FALSE(f.app->get<SpriteModule>().newSprite({nullptr, {}}));
     EXPECT_NE(f.consoleText().find("My deepest apologies"), std::string::npos);
 }
 
