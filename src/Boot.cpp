@@ -7,7 +7,6 @@
 #include "KeyRouter.hpp"
 #include "Lifecycle.hpp"
 #include "events.hpp"
-#include "framework/core/AppError.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/core/Platform.hpp"
 #include "framework/events/Manager.hpp"
@@ -68,7 +67,7 @@ GameApplication::GameApplication(platform::Engine& engine, const platform::RunOp
     View& view = app_->getOrMake<View>();
     registerScenes(view);
     if (!scene_.empty() && !view.hasScene(scene_))
-        throw AppError("There is no scene named " + scene_);
+        throw platform::UsageError("There is no scene named " + scene_);
 
     lifecycle_ = std::make_unique<LifecycleHandler>(*app_, nullptr, [this] { show(); });
 

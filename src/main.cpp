@@ -3,6 +3,7 @@
 // captures asked for.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/Files.hpp"
 #include "platform/Input.hpp"
 #include "platform/InputScript.hpp"
+#include "platform/Printable.hpp"
 #include "platform/Renderer.hpp"
 
 namespace {
@@ -24,8 +26,40 @@ using namespace iq::platform;
 constexpr int EXIT_USAGE = 2;
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "inkquake: %s\n%s\n", message.c_str(), usageLine().c_str());
+    std::fprintf(stderr, "inkquake: %s\n%s\n", printable(message).c_str(), usageLine().c_str());
     return EXIT_USAGE;
+}
+
+// An output the user asked for did not come out whole.
+int outputError(const std::string& message) {
+    std::fprintf(stderr, "inkquake: %s\n", printable(message).c_str());
+    return EXIT_USAGE;
+}
+
+// Captures go into folders that exist: the program makes none.
+std::string checkCaptureFolders(const RunOptions& options) {
+    for (const auto& c : options.captures) {
+        std::filesystem::path dir = c.file.parent_path();
+        std::error_code ec;
+        if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
+            return "cannot write the capture '" + c.file.string() + "': the folder '" +
+                   dir.string() + "' does not exist";
+    }
+    return {};
+}
+
+// What the run failed to write, one message a line; empty when every output landed.
+std::string outputFailures(Engine& engine, RunOptions& options) {
+    std::string out;
+    for (const auto& e : engine.renderer().captureErrors()) out += e + "\n";
+    for (const auto& [frame, file] : engine.renderer().pendingCaptures())
+        out += "the capture of frame " + std::to_string(frame) + " (" + file.string() +
+               ") was never drawn: the run ended at frame " +
+               std::to_string(engine.clock().frame()) + "\n";
+    std::string error;
+    if (options.eventLog && !options.eventLog->finish(&error)) out += error + "\n";
+    if (!out.empty()) out.pop_back();
+    return out;
 }
 
 int run(RunOptions options) {
@@ -34,13 +68,12 @@ int run(RunOptions options) {
 
     std::vector<ScriptedInput> script;
     if (!options.inputFile.empty()) {
-        auto text = Files::readFile(options.inputFile);
-        if (!text)
-            return usageError("cannot read the input file '" + options.inputFile.string() + "'");
-        InputScript parsed = parseInputScript(*text, options.inputFile.string());
+        InputScript parsed = readInputScript(options.inputFile);
         if (!parsed.ok()) return usageError(parsed.error);
         script = std::move(parsed.events);
     }
+    if (std::string error = checkCaptureFolders(options); !error.empty())
+        return usageError(error);
     if (!options.eventsFile.empty()) {
         std::string error;
         options.eventLog = EventLog::open(options.eventsFile, &error);
@@ -56,7 +89,8 @@ int run(RunOptions options) {
 
     engine.run(options.frames.value_or(-1));
     app->shutdown();
-    if (options.eventLog) options.eventLog->flush();
+    if (std::string failed = outputFailures(engine, options); !failed.empty())
+        return outputError(failed);
     return 0;
 }
 
@@ -72,8 +106,10 @@ int main(int argc, char** argv) {
     }
     try {
         return run(std::move(cl.options));
+    } catch (const UsageError& e) {
+        return usageError(e.what());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "inkquake: %s\n", e.what());
+        std::fprintf(stderr, "inkquake: %s\n", printable(e.what()).c_str());
         return 1;
     }
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ struct ParsedCommandLine {
     bool help = false;
     std::string error{};  // empty when the line was understood
     bool ok() const { return error.empty(); }
+};
+
+// A command line that reads well but asks for something the game does not have (an unknown
+// scene): the program shows the message with the usage and exits with code 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 // Reads the arguments after the program name.

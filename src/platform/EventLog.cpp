@@ -27,6 +27,7 @@ std::shared_ptr<EventLog> EventLog::open(const std::filesystem::path& file, std:
         if (error) *error = "cannot write the event log '" + file.string() + "'";
         return nullptr;
     }
+    log->path_ = file;
     return log;
 }
 
@@ -45,14 +46,28 @@ void EventLog::write(std::int64_t frame, std::string_view name, std::string_view
     }
     line += '\n';
     ++lines_;
-    if (file_.is_open())
+    if (file_.is_open()) {
         file_ << line;
-    else
+        if (!file_) failed_ = true;
+    } else {
         text_ += line;
+    }
 }
 
 void EventLog::flush() {
-    if (file_.is_open()) file_.flush();
+    if (!file_.is_open()) return;
+    file_.flush();
+    if (!file_) failed_ = true;
+}
+
+bool EventLog::finish(std::string* error) {
+    if (file_.is_open()) {
+        file_.flush();
+        file_.close();
+        if (!file_) failed_ = true;
+    }
+    if (failed_ && error) *error = "cannot write the event log '" + path_.string() + "'";
+    return !failed_;
 }
 
 }  // namespace iq::platform

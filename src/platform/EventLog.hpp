@@ -28,9 +28,14 @@ public:
     std::size_t lines() const { return lines_; }
     bool toFile() const { return file_.is_open(); }
     void flush();
+    // Flushes and closes a file log; false with a message when any line did not reach the
+    // file (a full disk, an I/O error). An in-memory log always finishes well.
+    bool finish(std::string* error);
 
 private:
     std::ofstream file_;
+    std::filesystem::path path_;
+    bool failed_ = false;
     std::string text_;
     std::size_t lines_ = 0;
 };

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/Files.hpp"
+#include "platform/Printable.hpp"
+
 namespace iq::platform {
 
 namespace {
@@ -52,7 +55,7 @@ std::optional<Lifecycle> parseApp(std::string_view w) {
 // Reads one line that is not blank; answers an error message, or nothing when it read well.
 std::string readLine(const std::vector<std::string_view>& w, ScriptedInput& out) {
     auto frame = parseFrame(w[0]);
-    if (!frame) return "the frame '" + std::string(w[0]) + "' is not a whole number of 0 or more";
+    if (!frame) return "the frame '" + printable(w[0]) + "' is not a whole number of 0 or more";
     out.frame = *frame;
     if (w.size() < 2) return "an event kind (touch, key or app) is missing after the frame";
     const std::string_view kind = w[1];
@@ -61,12 +64,12 @@ std::string readLine(const std::vector<std::string_view>& w, ScriptedInput& out)
         if (w.size() != 5) return "a touch is written '<frame> touch <phase> <x> <y>'";
         auto phase = parsePhase(w[2]);
         if (!phase)
-            return "unknown touch phase '" + std::string(w[2]) +
+            return "unknown touch phase '" + printable(w[2]) +
                    "' (began, moved, ended or cancelled)";
         auto x = parseCoordinate(w[3]);
         auto y = parseCoordinate(w[4]);
-        if (!x || !y) return "the touch position '" + std::string(w[3]) + " " +
-                             std::string(w[4]) + "' is not two numbers";
+        if (!x || !y) return "the touch position '" + printable(w[3]) + " " +
+                             printable(w[4]) + "' is not two numbers";
         out.phase = *phase;
         out.x = *x;
         out.y = *y;
@@ -83,12 +86,12 @@ std::string readLine(const std::vector<std::string_view>& w, ScriptedInput& out)
         if (w.size() != 3) return "an application event is written '<frame> app <event>'";
         auto life = parseApp(w[2]);
         if (!life)
-            return "unknown application event '" + std::string(w[2]) +
+            return "unknown application event '" + printable(w[2]) +
                    "' (suspend, resume or exit)";
         out.life = *life;
         return {};
     }
-    return "unknown event kind '" + std::string(kind) + "' (touch, key or app)";
+    return "unknown event kind '" + printable(kind) + "' (touch, key or app)";
 }
 
 }  // namespace
@@ -110,7 +113,7 @@ InputScript parseInputScript(std::string_view text, const std::string& sourceNam
             ev.line = lineNo;
             if (std::string err = readLine(words, ev); !err.empty()) {
                 script.events.clear();
-                script.error = sourceName + ":" + std::to_string(lineNo) + ": " + err;
+                script.error = printable(sourceName) + ":" + std::to_string(lineNo) + ": " + err;
                 return script;
             }
             script.events.push_back(std::move(ev));
@@ -119,6 +122,16 @@ InputScript parseInputScript(std::string_view text, const std::string& sourceNam
         pos = nl + 1;
     }
     return script;
+}
+
+InputScript readInputScript(const std::filesystem::path& file, std::uint64_t maxBytes) {
+    ReadResult r = Files::read(file, maxBytes);
+    if (!r.ok()) {
+        InputScript script;
+        script.error = "cannot read the input file: " + printable(r.error);
+        return script;
+    }
+    return parseInputScript(r.text, file.string());
 }
 
 void scheduleInputScript(Input& input, const std::vector<ScriptedInput>& events) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,15 @@ struct InputScript {
     bool ok() const { return error.empty(); }
 };
 
+// The largest input file read.
+inline constexpr std::uint64_t MAX_INPUT_SCRIPT_BYTES = 16 * 1024 * 1024;
+
+// Error messages show the file's words and name with control bytes escaped.
 InputScript parseInputScript(std::string_view text, const std::string& sourceName);
+// Reads (at most maxBytes) and parses a file; a missing, unreadable or too large file, or a
+// folder, is an error.
+InputScript readInputScript(const std::filesystem::path& file,
+                            std::uint64_t maxBytes = MAX_INPUT_SCRIPT_BYTES);
 
 // Hands every event to the input queue, each for its frame.
 void scheduleInputScript(Input& input, const std::vector<ScriptedInput>& events);

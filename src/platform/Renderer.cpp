@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/Engine.hpp"
+#include "platform/Files.hpp"
 #include "platform/Group.hpp"
 #include "platform/Stage.hpp"
 
@@ -21,6 +22,33 @@ SDL_BlendMode sdlBlend(BlendMode m) {
 }
 
 float px(double v) { return static_cast<float>(v); }
+
+// An SDL stream that appends everything written to a string, so that a picture is encoded
+// whole before any byte reaches its file.
+SDL_RWops* memorySink(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+        auto* s = static_cast<std::string*>(ctx->hidden.unknown.data1);
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END))
+            return static_cast<Sint64>(s->size());
+        return SDL_SetError("a memory sink cannot seek");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)
+            ->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
 
 }  // namespace
 
@@ -118,7 +146,11 @@ void Renderer::drawStage() {
 bool Renderer::savePng(const std::filesystem::path& png) {
     int w = pixelWidth(), h = pixelHeight();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return false;
+    if (!shot) {
+        captureErrors_.push_back("cannot write the capture " + png.string() + ": " +
+                                 SDL_GetError());
+        return false;
+    }
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                    shot->pitch) == 0;
     // The screen is opaque; keep the file so too, whatever the blending left in alpha.
@@ -128,12 +160,22 @@ bool Renderer::savePng(const std::filesystem::path& png) {
                                                          y * shot->pitch);
             for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
         }
-        std::error_code ec;
-        if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
-        ok = IMG_SavePNG(shot, png.string().c_str()) == 0;
     }
-    if (!ok) SDL_Log("capture %s failed: %s", png.string().c_str(), SDL_GetError());
+    std::string bytes, error;
+    // The program itself refuses a capture into a folder that does not exist; tests and
+    // tools name folders of their own build tree.
+    std::error_code ec;
+    if (ok && png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
+    if (ok) {
+        SDL_RWops* sink = memorySink(bytes);
+        ok = sink && IMG_SavePNG_RW(shot, sink, 1) == 0;
+        if (!ok) error = SDL_GetError();
+    } else {
+        error = SDL_GetError();
+    }
     SDL_FreeSurface(shot);
+    if (ok) ok = Files::writeFileDirect(png, bytes, &error);
+    if (!ok) captureErrors_.push_back("cannot write the capture " + png.string() + ": " + error);
     return ok;
 }
 

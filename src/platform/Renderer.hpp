@@ -79,8 +79,14 @@ public:
     Point contentToWindow(double cx, double cy) const { return letterbox().toDevice(cx, cy); }
 
     // Captures: a PNG of the given frame (written when that frame is drawn), or one now.
+    // A capture that cannot be written is kept in captureErrors() for the program to report.
     void requestCapture(std::int64_t frame, std::filesystem::path png);
     bool captureNow(const std::filesystem::path& png);
+    const std::vector<std::string>& captureErrors() const { return captureErrors_; }
+    // Captures asked for frames that were never drawn.
+    std::vector<std::pair<std::int64_t, std::filesystem::path>> pendingCaptures() const {
+        return {captures_.begin(), captures_.end()};
+    }
     // Draws the stage into the back buffer now (no present, no capture).
     void drawFrame();
     // A pixel of the last drawn frame as 0..255 components; black outside the screen.
@@ -132,6 +138,7 @@ private:
     std::unordered_map<std::string, TexturePtr> images_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::multimap<std::int64_t, std::filesystem::path> captures_;
+    std::vector<std::string> captureErrors_;
     struct Layer {
         SDL_Texture* target;
         SDL_Texture* previous;

@@ -2,8 +2,12 @@
 
 #include <SDL_log.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/Engine.hpp"
 #include "platform/Files.hpp"
+#include "platform/Printable.hpp"
 
 namespace iq::platform {
 
@@ -11,10 +15,40 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// How deep the arrays and objects of a JSON text nest (strings skipped), counted without
+// building anything, so that a hostile file costs one pass and no stack.
+int nestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 // Parses a settings text; anything that is not a JSON object gives an empty object. The
 // message names the file only, never its content.
 Json parseObject(std::string_view text, const char* where) {
     if (text.empty()) return Json::object();
+    if (nestingDepth(text) > Settings::MAX_DEPTH) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                    "settings: %s nests deeper than %d levels, ignored", where,
+                    Settings::MAX_DEPTH);
+        return Json::object();
+    }
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "settings: %s is not a JSON object, ignored",
@@ -24,15 +58,27 @@ Json parseObject(std::string_view text, const char* where) {
     return j;
 }
 
-// Objects merge member by member; any other value of the override replaces the base.
-void overlay(Json& base, const Json& over) {
+// Objects merge member by member; any other value of the override replaces the base. The
+// override's values are moved, never copied, and the depth is bounded by parseObject.
+void overlay(Json& base, Json& over) {
     for (auto it = over.begin(); it != over.end(); ++it) {
         auto found = base.find(it.key());
         if (found != base.end() && found->is_object() && it->is_object())
             overlay(*found, *it);
         else
-            base[it.key()] = *it;
+            base[it.key()] = std::move(*it);
     }
+}
+
+// One settings file, read up to the cap; a file that is missing gives nothing, one that
+// cannot be read is named in the log.
+std::optional<std::string> readSettings(const Files& files, BaseDir base, const char* where) {
+    ReadResult r = files.readIn(Settings::FILE_NAME, base, Settings::MAX_BYTES);
+    if (r.ok()) return std::move(r.text);
+    if (r.status != ReadStatus::Missing)
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "settings: %s ignored: %s", where,
+                    printable(r.error).c_str());
+    return std::nullopt;
 }
 
 }  // namespace
@@ -48,8 +94,8 @@ Settings::Settings(std::string_view baseJson, std::string_view overrideJson) {
 }
 
 void Settings::reload(const Files& files) {
-    auto base = files.readText(FILE_NAME, BaseDir::Resource);
-    auto over = files.readText(FILE_NAME, BaseDir::Documents);
+    auto base = readSettings(files, BaseDir::Resource, "the resource settings.json");
+    auto over = readSettings(files, BaseDir::Documents, "the documents settings.json");
     if (!base)
         SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION,
                      "settings: no settings.json in the resource folder, using defaults");
@@ -58,7 +104,8 @@ void Settings::reload(const Files& files) {
 
 void Settings::merge(std::string_view baseJson, std::string_view overrideJson) {
     root_ = parseObject(baseJson, "the resource settings.json");
-    overlay(root_, parseObject(overrideJson, "the documents settings.json"));
+    Json over = parseObject(overrideJson, "the documents settings.json");
+    overlay(root_, over);
 }
 
 const Json* Settings::find(std::string_view path) const {

@@ -3,6 +3,7 @@
 // Values are secrets of the build: nothing here prints, logs or shows them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,14 @@ class Files;
 class Settings {
 public:
     static constexpr const char* FILE_NAME = "settings.json";
+    // A settings file larger than this, or nested deeper, is ignored whole.
+    static constexpr std::uint64_t MAX_BYTES = 1024 * 1024;
+    static constexpr int MAX_DEPTH = 64;
 
     explicit Settings(Engine& e);
     explicit Settings(const Files& files);
-    // Built from JSON texts directly (tests and tools); a text that does not parse counts as
-    // an empty object.
+    // Built from JSON texts directly (tests and tools); a text that does not parse, is no
+    // object or is nested deeper than MAX_DEPTH counts as an empty object.
     Settings(std::string_view baseJson, std::string_view overrideJson);
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;

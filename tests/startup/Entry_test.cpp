@@ -115,7 +115,7 @@ TEST(Entry, UnknownSceneOnTheCommandLineIsAnError) {
     platform::RunOptions run;
     run.headless = true;
     run.scene = "noSuchScene";
-    EXPECT_THROW(bootApplication(h.engine(), run), AppError);
+    EXPECT_THROW(bootApplication(h.engine(), run), platform::UsageError);
 }
 
 TEST(Entry, ASceneNameShowsThatSceneInsteadOfTheSplash) {

@@ -6,6 +6,7 @@
 #include "framework/events/Manager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Files.hpp"
+#include "platform/Printable.hpp"
 
 namespace iq {
 
@@ -17,14 +18,18 @@ bool hasKey(const Table& t, const Table::Key& k) {
 }
 
 // A value read from the file may stand in for a default only when it has the default's
-// kind, and its nested values have the kinds of the default's nested values.
+// kind; a table must have the default's shape: exactly its keys, each value fitting the
+// default's. An empty default table takes any table (lists the game fills as it goes).
 bool fitsDefault(const Value& def, const Value& read) {
     if (def.kind() != read.kind()) return false;
     if (!def.isTable()) return true;
     const Table& d = *def.asTable();
+    const Table& r = *read.asTable();
+    if (d.empty()) return true;
+    if (d.size() != r.size()) return false;
     bool ok = true;
-    read.asTable()->forEach([&](const Table::Key& k, const Value& v) {
-        if (ok && hasKey(d, k)) ok = fitsDefault(d.get(k), v);
+    d.forEach([&](const Table::Key& k, const Value& v) {
+        if (ok) ok = hasKey(r, k) && fitsDefault(v, r.get(k));
     });
     return ok;
 }
@@ -94,6 +99,10 @@ bool Data::save() {
 }
 
 bool Data::save(const Table& t, const std::string& file) {
+    if (kept_.count(file)) {
+        report("Data: " + file + " not saved: the file there could not be read and is kept");
+        return false;
+    }
     std::string error;
     auto text = datafile::write(t, &error);
     if (!text) {
@@ -111,18 +120,31 @@ bool Data::save(const Table& t, const std::string& file) {
 TablePtr Data::load(std::optional<std::string> file) {
     const std::string name = file.value_or(DATA_FILE);
     platform::Files& files = app().engine().files();
+    const bool owner = files.documentsWritable();
     // A save killed half-way leaves its temporary file beside the store; the store itself
-    // is always whole, so the leftovers can go.
-    platform::Files::removeStaleTemporaries(files.pathFor(name, platform::BaseDir::Documents));
-    if (!files.exists(name, platform::BaseDir::Documents)) save(persisted_, name);
-    std::optional<std::string> text = files.readText(name, platform::BaseDir::Documents);
-    if (!text) report("Data: " + name + " could not be read; the values in memory stay");
-    TablePtr read = datafile::read(text.value_or(std::string()));
+    // is always whole, so the leftovers can go, unless another game on the folder may be
+    // writing them now.
+    if (owner)
+        platform::Files::removeStaleTemporaries(files.pathFor(name, platform::BaseDir::Documents));
+    platform::ReadResult got =
+        files.readIn(name, platform::BaseDir::Documents, datafile::MAX_FILE_BYTES);
+    if (got.status == platform::ReadStatus::Missing && owner) {
+        save(persisted_, name);
+        got = files.readIn(name, platform::BaseDir::Documents, datafile::MAX_FILE_BYTES);
+    }
+    bool cut = false;
+    TablePtr read = got.ok() ? datafile::read(got.text, &cut) : Table::make();
+    if (got.unreadable() || cut) {
+        keepUnreadable(name, cut ? name + " holds more than " +
+                                       std::to_string(datafile::MAX_NODES) + " entries"
+                                 : got.error);
+        read = Table::make();
+    }
     if (!file) {
         TablePtr defaults = defaultsTable();
         read->forEach([&](const Table::Key& k, const Value& v) {
             if (hasKey(*defaults, k) && !fitsDefault(defaults->get(k), v)) {
-                report("Data: " + Table::keyText(k) + " in " + name +
+                report("Data: " + platform::printable(Table::keyText(k)) + " in " + name +
                        " does not fit its default; the default stays");
                 return;
             }
@@ -156,6 +178,18 @@ TablePtr Data::defaultsTable() {
     auto t = Table::make();
     app().globals().set("Defaults", Value(t));
     return t;
+}
+
+void Data::keepUnreadable(const std::string& name, const std::string& why) {
+    std::string message = "Data: " + name + " cannot be read (" + platform::printable(why) +
+                          "); the game plays on its defaults";
+    if (auto aside = app().engine().files().moveAside(name)) {
+        message += ", and the file is kept as " + *aside;
+    } else {
+        kept_.insert(name);
+        message += ", and nothing is saved over the file this run";
+    }
+    report(message);
 }
 
 void Data::report(const std::string& message) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "framework/u.hpp"
@@ -36,8 +37,11 @@ public:
     bool save(const Table& t, const std::string& file = DATA_FILE);
     // Reads the file (writing it from the persisted table first when it is missing). With no
     // file name the entries read are merged into the store: an entry whose key has a default
-    // of another kind is left out, so the default stays. Sends data/load and returns the
-    // table read.
+    // of another kind or (a table) another shape is left out, so the default stays. A file
+    // that is there but cannot be read (no permission, an I/O error, a folder, too large)
+    // is never saved over: it is moved aside as "<file>.unreadable", or, when that fails,
+    // saves of it are refused for the rest of the run; the game plays on. Sends data/load
+    // and returns the table read.
     TablePtr load(std::optional<std::string> file = std::nullopt);
     // Sends data/reset, writes the defaults table as "data.txt", then load().
     TablePtr reset();
@@ -56,11 +60,13 @@ public:
 
 private:
     void setKey(const Table::Key& key, Value v, bool overwrite);
+    void keepUnreadable(const std::string& name, const std::string& why);
     void report(const std::string& message);
 
     Table live_;
     Table persisted_;
     std::string lastError_;
+    std::set<std::string> kept_;  // files that could not be read nor moved aside
 };
 
 }  // namespace iq

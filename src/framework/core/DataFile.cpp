@@ -46,33 +46,50 @@ Table::Key keyOf(const std::string& text) {
     return text;
 }
 
+// How many more entries, items and tables a read may make.
+struct Budget {
+    std::size_t left;
+    bool cut = false;
+    bool take() {
+        if (left == 0) {
+            cut = true;
+            return false;
+        }
+        --left;
+        return true;
+    }
+};
+
 // Items of a table body: "k=v`k=v`...".
-void readItems(std::string_view body, Table& out) {
+void readItems(std::string_view body, Table& out, Budget& budget) {
     for (const auto& item : split(body, "`")) {
+        if (budget.cut) return;
         auto parts = split(item, "=");
         if (parts.empty() || parts[0].empty() || holdsSeparator(parts[0])) continue;
         if (parts.size() < 2) continue;  // no value: the key stays absent
         Value v = readValue(parts[1]);
         if (v.isNil() || (v.isText() && holdsSeparator(v.asText()))) continue;
+        if (!budget.take()) return;
         out.set(keyOf(parts[0]), std::move(v));
     }
 }
 
-TablePtr readBody(std::string_view body) {
+TablePtr readBody(std::string_view body, Budget& budget) {
     auto t = Table::make();
     auto pieces = split(body, ";");
     if (pieces.size() > 1) {
         // a list of nested tables, numbered by position; the last piece is dropped
         for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+            if (!budget.take()) break;
             const std::string& p = pieces[i];
             auto colon = p.find(':');
             std::string_view inner = colon == std::string::npos
                                          ? std::string_view()
                                          : std::string_view(p).substr(colon + 1);
-            t->set(static_cast<double>(i + 1), Value(readBody(inner)));
+            t->set(static_cast<double>(i + 1), Value(readBody(inner, budget)));
         }
     } else {
-        readItems(body, *t);
+        readItems(body, *t, budget);
     }
     return t;
 }
@@ -210,14 +227,17 @@ Value readValue(std::string_view text) {
     return Value(text);
 }
 
-TablePtr read(std::string_view text) {
+TablePtr read(std::string_view text, bool* cut, std::size_t maxNodes) {
     auto t = Table::make();
+    Budget budget{maxNodes};
     for (const auto& entry : split(text, "~")) {
+        if (budget.cut) break;
         auto colon = entry.find(':');
         if (colon != std::string::npos) {
             std::string key = entry.substr(0, colon);  // a table entry's key stays text
             if (holdsSeparator(key)) continue;
-            t->set(key, Value(readBody(std::string_view(entry).substr(colon + 1))));
+            if (!budget.take()) break;
+            t->set(key, Value(readBody(std::string_view(entry).substr(colon + 1), budget)));
             continue;
         }
         auto parts = split(entry, "=");
@@ -226,8 +246,10 @@ TablePtr read(std::string_view text) {
         if (parts.size() < 2) continue;
         Value v = readValue(parts[1]);
         if (v.isNil() || (v.isText() && holdsSeparator(v.asText()))) continue;
+        if (!budget.take()) break;
         t->set(keyOf(parts[0]), std::move(v));
     }
+    if (cut) *cut = budget.cut;
     return t;
 }
 

@@ -4,6 +4,8 @@
 // parse is left out.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +26,15 @@ std::optional<double> readNumber(std::string_view text);
 // Value text to value: "true", "false", a number, else the text; nil for an empty text.
 Value readValue(std::string_view text);
 
+// The most bytes of a progress file that are read, and the most entries, items and tables
+// one read makes; a real progress file holds a few hundred.
+inline constexpr std::uint64_t MAX_FILE_BYTES = 1024 * 1024;
+inline constexpr std::size_t MAX_NODES = 100000;
+
 // Reads a whole file's text. Entries and items that hold a separator in their key or text,
-// or that have no value, are left out, so that whatever is read can be written again.
-TablePtr read(std::string_view text);
+// or that have no value, are left out, so that whatever is read can be written again. The
+// read stops after maxNodes entries, items and tables, and says so in `cut`.
+TablePtr read(std::string_view text, bool* cut = nullptr, std::size_t maxNodes = MAX_NODES);
 
 // Writes a table; nothing, with a message in `error`, when a key or text value holds a
 // separator, or a value cannot be stored (objects).
