@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 
@@ -26,12 +27,23 @@ void initCurlOnce() {
     (void)ready;
 }
 
+// A number of the settings held to [lo, hi]; the fallback when it is no finite number.
+template <class T>
+T settingIn(const Settings& s, const char* path, T fallback, T lo, T hi) {
+    const double v = s.number(path, static_cast<double>(fallback));
+    if (!std::isfinite(v)) return fallback;
+    return static_cast<T>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+}
+
 HttpLimits limitsFrom(const Settings& s) {
+    const HttpLimits d;
     HttpLimits l;
-    l.connectTimeoutMs = static_cast<long>(s.number("http.connectTimeoutMs", l.connectTimeoutMs));
-    l.totalTimeoutMs = static_cast<long>(s.number("http.totalTimeoutMs", l.totalTimeoutMs));
-    l.maxRedirects = static_cast<long>(s.number("http.maxRedirects", l.maxRedirects));
-    l.maxBytes = static_cast<std::int64_t>(s.number("http.maxBytes", double(l.maxBytes)));
+    l.connectTimeoutMs = settingIn(s, "http.connectTimeoutMs", d.connectTimeoutMs,
+                                   HttpLimits::MIN_TIMEOUT_MS, HttpLimits::MAX_CONNECT_TIMEOUT_MS);
+    l.totalTimeoutMs = settingIn(s, "http.totalTimeoutMs", d.totalTimeoutMs,
+                                 HttpLimits::MIN_TIMEOUT_MS, HttpLimits::MAX_TOTAL_TIMEOUT_MS);
+    l.maxRedirects = settingIn(s, "http.maxRedirects", d.maxRedirects, 0L, HttpLimits::MAX_REDIRECTS);
+    l.maxBytes = settingIn(s, "http.maxBytes", d.maxBytes, std::int64_t{1}, HttpLimits::MAX_BYTES);
     return l;
 }
 
@@ -52,6 +64,11 @@ bool looksLikeImage(const std::string& head) {
     static constexpr unsigned char JPEG[] = {0xff, 0xd8, 0xff};
     static constexpr unsigned char GIF[] = {'G', 'I', 'F', '8'};
     return has(PNG, sizeof PNG) || has(JPEG, sizeof JPEG) || has(GIF, sizeof GIF);
+}
+
+// A temporary file of a transfer: "." + the target's name + "." + six characters.
+std::string temporaryTemplate(const fs::path& target) {
+    return (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
 }
 
 void debug(const char* what) {
@@ -104,12 +121,50 @@ struct Http::Transfer {
     }
 };
 
-Http::Http(Engine& e) : Http(e.files(), e.settings().online(), limitsFrom(e.settings())) {}
+HttpLimits HttpLimits::clamped() const {
+    HttpLimits l = *this;
+    l.connectTimeoutMs = std::clamp(l.connectTimeoutMs, MIN_TIMEOUT_MS, MAX_CONNECT_TIMEOUT_MS);
+    l.totalTimeoutMs = std::clamp(l.totalTimeoutMs, MIN_TIMEOUT_MS, MAX_TOTAL_TIMEOUT_MS);
+    l.maxRedirects = std::clamp(l.maxRedirects, 0L, MAX_REDIRECTS);
+    l.maxBytes = std::clamp(l.maxBytes, std::int64_t{1}, MAX_BYTES);
+    return l;
+}
+
+Http::Http(Engine& e) : Http(e.files(), e.settings().online(), limitsFrom(e.settings())) {
+    sweepTemporaries();
+}
 
 Http::Http(const Files& files, bool online, HttpLimits limits)
-    : files_(files), online_(online), limits_(limits) {
+    : files_(files), online_(online), limits_(limits.clamped()) {
     initCurlOnce();
     multi_ = curl_multi_init();
+}
+
+void Http::setLimits(const HttpLimits& l) {
+    limits_ = l.clamped();
+}
+
+bool Http::isCacheName(const std::string& name) {
+    return Files::isPlainFileName(name) && name.front() != '.' && name.size() <= 200;
+}
+
+fs::path Http::cachePath(const std::string& name) const {
+    if (!isCacheName(name) || files_.documentsDir().empty()) return {};
+    return files_.documentsDir() / CACHE_DIR / name;
+}
+
+int Http::sweepTemporaries() const {
+    if (!files_.documentsWritable() || files_.documentsDir().empty()) return 0;
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(files_.documentsDir() / CACHE_DIR, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        // no cache name starts with a dot: whatever does is a transfer's leftover
+        if (it->path().filename().string().front() != '.' || !it->is_regular_file(ec)) continue;
+        std::error_code rec;
+        if (fs::remove(it->path(), rec)) ++removed;
+    }
+    return removed;
 }
 
 Http::~Http() {
@@ -128,17 +183,12 @@ bool Http::isWebUrl(const std::string& url) {
 
 Http::RequestId Http::download(const std::string& url, const std::string& fileName,
                                Completion done) {
-    return start(url, fileName, false, std::move(done));
+    return request(url, fileName, false, std::move(done));
 }
 
 Http::RequestId Http::loadRemoteImage(const std::string& url, const std::string& cacheName,
                                       Completion done) {
-    if (!Files::isPlainFileName(cacheName)) {
-        RequestId id = nextId_++;
-        refuse(id, std::move(done), "refused: the cache name is not a plain file name");
-        return id;
-    }
-    return start(url, cacheName, true, std::move(done));
+    return request(url, cacheName, true, std::move(done));
 }
 
 void Http::refuse(RequestId id, Completion done, const char* why) {
@@ -146,8 +196,8 @@ void Http::refuse(RequestId id, Completion done, const char* why) {
     refused_.push_back({id, std::move(done)});
 }
 
-Http::RequestId Http::start(const std::string& url, const std::string& fileName, bool image,
-                            Completion done) {
+Http::RequestId Http::request(const std::string& url, const std::string& fileName, bool image,
+                              Completion done) {
     const RequestId id = nextId_++;
     if (!online_) {
         refuse(id, std::move(done), "offline, request not sent");
@@ -157,19 +207,38 @@ Http::RequestId Http::start(const std::string& url, const std::string& fileName,
         refuse(id, std::move(done), "refused: only http and https addresses are fetched");
         return id;
     }
-    fs::path target = files_.pathFor(fileName, BaseDir::Documents);
-    if (target.empty() || files_.documentsDir().empty()) {
-        refuse(id, std::move(done), "refused: the file name leaves the documents folder");
+    fs::path target = cachePath(fileName);
+    if (target.empty()) {
+        refuse(id, std::move(done), "refused: the name is no plain file name for the cache");
         return id;
     }
+    if (!files_.documentsWritable()) {
+        refuse(id, std::move(done), "refused: another game is using the documents folder");
+        return id;
+    }
+    queue_.push_back({id, url, std::move(target), image, std::move(done)});
+    startQueued();
+    return id;
+}
+
+void Http::startQueued() {
+    while (transfers_.size() < MAX_IN_FLIGHT && !queue_.empty()) {
+        Queued q = std::move(queue_.front());
+        queue_.pop_front();
+        start(std::move(q));
+    }
+}
+
+void Http::start(Queued q) {
+    const RequestId id = q.id;
+    const fs::path& target = q.target;
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    std::string tmpl =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string tmpl = temporaryTemplate(target);
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
-        refuse(id, std::move(done), "cannot make a temporary file in the documents folder");
-        return id;
+        refuse(id, std::move(q.done), "cannot make a temporary file in the cache folder");
+        return;
     }
     ::fchmod(fd, 0644);
 
@@ -178,19 +247,21 @@ Http::RequestId Http::start(const std::string& url, const std::string& fileName,
     t->fd = fd;
     t->tmp = tmpl;
     t->target = target;
-    t->image = image;
+    t->image = q.image;
     t->maxBytes = limits_.maxBytes;
-    t->done = std::move(done);
+    t->done = std::move(q.done);
     t->easy = curl_easy_init();
     if (!t->easy) {
         t->discard();
         refuse(id, std::move(t->done), "cannot start a transfer");
-        return id;
+        return;
     }
     CURL* h = t->easy;
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_URL, q.url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // An https address never follows a redirect down to plain http.
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR,
+                     startsWithNoCase(q.url, "https://") ? "https" : "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, limits_.maxRedirects);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
@@ -208,10 +279,9 @@ Http::RequestId Http::start(const std::string& url, const std::string& fileName,
         t->easy = nullptr;
         t->discard();
         refuse(id, std::move(t->done), "cannot start a transfer");
-        return id;
+        return;
     }
     transfers_.push_back(std::move(t));
-    return id;
 }
 
 void Http::finish(Transfer& t, bool ok) {
@@ -231,6 +301,7 @@ void Http::finish(Transfer& t, bool ok) {
 
 void Http::cancel(RequestId id) {
     std::erase_if(refused_, [id](const Refused& r) { return r.id == id; });
+    std::erase_if(queue_, [id](const Queued& q) { return q.id == id; });
     auto it = std::find_if(transfers_.begin(), transfers_.end(),
                            [id](const auto& t) { return t->id == id; });
     if (it == transfers_.end()) return;
@@ -239,15 +310,17 @@ void Http::cancel(RequestId id) {
     curl_easy_cleanup(t.easy);
     t.discard();
     transfers_.erase(it);
+    startQueued();
 }
 
 void Http::cancelAll() {
     refused_.clear();
+    queue_.clear();
     while (!transfers_.empty()) cancel(transfers_.front()->id);
 }
 
 std::size_t Http::pending() const {
-    return transfers_.size() + refused_.size();
+    return transfers_.size() + queue_.size() + refused_.size();
 }
 
 void Http::poll() {
@@ -295,6 +368,7 @@ void Http::poll() {
             done.push_back({std::move(t.done), ok, ok ? t.target : fs::path{}});
             transfers_.erase(it);
         }
+        startQueued();
     }
     // Completions run last: they may start or cancel transfers.
     for (auto& d : done)

@@ -1,9 +1,13 @@
 // Downloads over http and https with the libcurl multi interface, polled once a frame: each
 // transfer writes into a temporary file beside its target and is renamed into place only
 // when it finished completely, so a failed, refused or cancelled transfer writes nothing.
+// Downloads land only in the "cache" folder of the documents folder, under plain names, so
+// no answer can replace the game's own files. At most MAX_IN_FLIGHT transfers run at once;
+// the others wait in order and hold no file until they start.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +24,14 @@ struct HttpLimits {
     long totalTimeoutMs = 30000;
     long maxRedirects = 5;
     std::int64_t maxBytes = 8 * 1024 * 1024;  // a larger body is refused
+
+    // The ranges every limit is held to, whatever the settings say.
+    static constexpr long MIN_TIMEOUT_MS = 100;
+    static constexpr long MAX_CONNECT_TIMEOUT_MS = 120000;
+    static constexpr long MAX_TOTAL_TIMEOUT_MS = 600000;
+    static constexpr long MAX_REDIRECTS = 20;
+    static constexpr std::int64_t MAX_BYTES = 256 * 1024 * 1024;
+    HttpLimits clamped() const;
 };
 
 class Http {
@@ -29,18 +41,23 @@ public:
     // (empty on error).
     using Completion = std::function<void(bool isError, const std::filesystem::path& path)>;
 
+    static constexpr const char* CACHE_DIR = "cache";
+    static constexpr std::size_t MAX_IN_FLIGHT = 8;
+
+    // Sweeps the temporary files a killed run left in the cache folder.
     explicit Http(Engine& e);
-    // For tests and tools: the folder writes go to, whether the game is online, the caps.
+    // For tests and tools: the folders writes go to, whether the game is online, the caps.
     Http(const Files& files, bool online, HttpLimits limits = {});
     ~Http();
     Http(const Http&) = delete;
     Http& operator=(const Http&) = delete;
 
-    // GET url into fileName of the documents folder. A refused request (offline, a scheme
-    // other than http or https, a bad file name) completes with an error at the next poll.
+    // GET url into the cache folder under fileName (a cache name, see cachePath). A refused
+    // request (offline, a scheme other than http or https, a bad name, another game owning
+    // the documents folder) completes with an error at the next poll.
     RequestId download(const std::string& url, const std::string& fileName, Completion done);
-    // GET an image into the documents folder under cacheName (a plain file name); the body
-    // must be a PNG, JPEG or GIF picture. The display side loads the file from the path.
+    // GET an image into the cache folder under cacheName; the body must be a PNG, JPEG or
+    // GIF picture. The display side loads the file from the path.
     RequestId loadRemoteImage(const std::string& url, const std::string& cacheName,
                               Completion done);
     // Stops a transfer; its completion is never called and nothing is written.
@@ -53,14 +70,32 @@ public:
     bool online() const { return online_; }
     std::size_t pending() const;
     const HttpLimits& limits() const { return limits_; }
-    void setLimits(const HttpLimits& l) { limits_ = l; }
+    // Limits outside their ranges are clamped.
+    void setLimits(const HttpLimits& l);
 
     static bool isWebUrl(const std::string& url);
+    // A cache name is a plain file name that does not start with "." (temporary files do)
+    // and has at most 200 bytes.
+    static bool isCacheName(const std::string& name);
+    // Where a download under that name lands; empty for a name that is no cache name.
+    std::filesystem::path cachePath(const std::string& name) const;
+    // Removes the temporary files of transfers that a killed run left in the cache folder;
+    // how many went.
+    int sweepTemporaries() const;
 
 private:
     struct Transfer;
-    RequestId start(const std::string& url, const std::string& fileName, bool image,
-                    Completion done);
+    struct Queued {
+        RequestId id;
+        std::string url;
+        std::filesystem::path target;
+        bool image;
+        Completion done;
+    };
+    RequestId request(const std::string& url, const std::string& fileName, bool image,
+                      Completion done);
+    void start(Queued q);
+    void startQueued();
     void refuse(RequestId id, Completion done, const char* why);
     void finish(Transfer& t, bool ok);
 
@@ -69,6 +104,7 @@ private:
     HttpLimits limits_;
     void* multi_ = nullptr;  // CURLM*, kept out of the header
     std::vector<std::unique_ptr<Transfer>> transfers_;
+    std::deque<Queued> queue_;  // waiting for a free place, no file open yet
     struct Refused {
         RequestId id;
         Completion done;

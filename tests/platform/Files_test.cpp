@@ -140,6 +140,76 @@ TEST_F(FilesTest, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
     }
 }
 
+TEST_F(FilesTest, ReadsAreBoundedAndSayWhatTheyFound) {
+    using iq::platform::ReadStatus;
+    const fs::path docs = root_ / "docs";
+    ASSERT_TRUE(Files::writeFileAtomic(docs / "exact.txt", std::string(100, 'x')));
+    // a sparse file far over the cap costs nothing to make and must not be read
+    { std::ofstream(docs / "huge.txt"); }
+    fs::resize_file(docs / "huge.txt", 1ull << 33);
+    fs::create_directories(docs / "folder.txt");
+    struct Case {
+        fs::path path;
+        ReadStatus status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {docs / "exact.txt", ReadStatus::Ok, ""},
+        {docs / "missing.txt", ReadStatus::Missing, "does not exist"},
+        {docs / "huge.txt", ReadStatus::TooLarge, "larger than 100 bytes"},
+        {"/dev/zero", ReadStatus::TooLarge, "larger than 100 bytes"},  // no size: read to the cap
+        {docs / "folder.txt", ReadStatus::NotAFile, "is a folder"},
+        {docs / "exact.txt" / "below", ReadStatus::Failed, "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        auto r = Files::read(c.path, 100);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+        EXPECT_EQ(r.unreadable(), c.status != ReadStatus::Ok && c.status != ReadStatus::Missing);
+        if (c.status == ReadStatus::Ok)
+            EXPECT_EQ(r.text, std::string(100, 'x'));
+        else
+            EXPECT_TRUE(r.text.empty());
+    }
+    EXPECT_FALSE(files_->readText("huge.txt", BaseDir::Documents, 100));
+    EXPECT_EQ(files_->readText("exact.txt", BaseDir::Documents, 100), std::string(100, 'x'));
+}
+
+TEST_F(FilesTest, OneGameAtATimeOwnsTheDocumentsFolder) {
+    ASSERT_TRUE(files_->lockDocuments());
+    ASSERT_TRUE(files_->writeText("data.txt", "first", BaseDir::Documents));
+
+    auto second = std::make_unique<Files>(root_ / "res", root_ / "docs");
+    EXPECT_FALSE(second->lockDocuments());
+    EXPECT_FALSE(second->documentsWritable());
+    std::string error;
+    EXPECT_FALSE(second->writeText("data.txt", "second", BaseDir::Documents, &error));
+    EXPECT_NE(error.find("another game is using"), std::string::npos) << error;
+    EXPECT_FALSE(second->remove("data.txt", BaseDir::Documents));
+    EXPECT_FALSE(second->moveAside("data.txt"));
+    EXPECT_EQ(second->readText("data.txt", BaseDir::Documents), "first");  // reading is fine
+    EXPECT_TRUE(second->writeText("scratch.txt", "t", BaseDir::Temporary));
+    fs::remove(second->pathFor("scratch.txt", BaseDir::Temporary));
+    EXPECT_EQ(files_->readText("data.txt", BaseDir::Documents), "first");
+
+    // the lock goes with its holder
+    files_.reset();
+    EXPECT_TRUE(second->lockDocuments());
+    EXPECT_TRUE(second->writeText("data.txt", "second", BaseDir::Documents));
+    EXPECT_EQ(docEntries(), std::vector<std::string>{"data.txt"});  // no lock file is left
+}
+
+TEST_F(FilesTest, AnUnreadableFileMovesAsideWithoutReplacingAnEarlierOne) {
+    ASSERT_TRUE(files_->writeText("data.txt", "first", BaseDir::Documents));
+    EXPECT_EQ(files_->moveAside("data.txt"), "data.txt.unreadable");
+    ASSERT_TRUE(files_->writeText("data.txt", "second", BaseDir::Documents));
+    EXPECT_EQ(files_->moveAside("data.txt"), "data.txt.unreadable.2");
+    EXPECT_EQ(files_->readText("data.txt.unreadable", BaseDir::Documents), "first");
+    EXPECT_EQ(files_->readText("data.txt.unreadable.2", BaseDir::Documents), "second");
+    EXPECT_FALSE(files_->moveAside("data.txt"));  // nothing there
+}
+
 TEST(FilesNames, PlainFileNames) {
     struct Case {
         std::string name;

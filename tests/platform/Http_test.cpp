@@ -82,10 +82,11 @@ protected:
         http_->download(url, name, into(slot));
         return run(slot);
     }
+    // Everything in the cache folder, temporary files included.
     std::vector<std::string> docEntries() const {
         std::vector<std::string> out;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(root_ / "docs", ec))
+        for (const auto& e : fs::directory_iterator(root_ / "docs" / "cache", ec))
             out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
@@ -97,15 +98,15 @@ protected:
     std::unique_ptr<Http> http_;
 };
 
-TEST_F(HttpTest, DownloadLandsInTheDocumentsFolderAndReplacesTheOldCopy) {
-    ASSERT_TRUE(files_->writeText("index.xml", "old feed", BaseDir::Documents));
+TEST_F(HttpTest, DownloadLandsInTheCacheFolderAndReplacesTheOldCopy) {
+    ASSERT_TRUE(files_->writeText("cache/index.xml", "old feed", BaseDir::Documents));
     for (const char* path : {"/feed.xml", "/moved"}) {
         SCOPED_TRACE(path);
         auto r = fetch(server_.url(path), "index.xml");
         ASSERT_TRUE(r);
         EXPECT_FALSE(r->isError);
-        EXPECT_EQ(r->path, root_ / "docs" / "index.xml");
-        EXPECT_EQ(files_->readText("index.xml", BaseDir::Documents), FEED);
+        EXPECT_EQ(r->path, root_ / "docs" / "cache" / "index.xml");
+        EXPECT_EQ(files_->readText("cache/index.xml", BaseDir::Documents), FEED);
         EXPECT_EQ(docEntries(), std::vector<std::string>{"index.xml"});
     }
     EXPECT_EQ(http_->pending(), 0u);
@@ -123,14 +124,14 @@ TEST_F(HttpTest, FailuresWriteNothingAndKeepTheOldFile) {
         {"/loop", "too many redirects"},
         {"/to-file", "redirect to a scheme other than http(s)"},
     };
-    ASSERT_TRUE(files_->writeText("index.xml", "old feed", BaseDir::Documents));
+    ASSERT_TRUE(files_->writeText("cache/index.xml", "old feed", BaseDir::Documents));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         auto r = fetch(server_.url(c.path), "index.xml");
         ASSERT_TRUE(r);
         EXPECT_TRUE(r->isError);
         EXPECT_TRUE(r->path.empty());
-        EXPECT_EQ(files_->readText("index.xml", BaseDir::Documents), "old feed");
+        EXPECT_EQ(files_->readText("cache/index.xml", BaseDir::Documents), "old feed");
         EXPECT_EQ(docEntries(), std::vector<std::string>{"index.xml"});
     }
 }
@@ -139,7 +140,7 @@ TEST_F(HttpTest, ABodyOfExactlyTheCapIsAccepted) {
     auto r = fetch(server_.url("/exactly-max"), "max.bin");
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->isError);
-    EXPECT_EQ(files_->readText("max.bin", BaseDir::Documents), std::string(1000, 'y'));
+    EXPECT_EQ(files_->readText("cache/max.bin", BaseDir::Documents), std::string(1000, 'y'));
 }
 
 TEST_F(HttpTest, SlowAnswerTimesOut) {
@@ -199,8 +200,8 @@ TEST_F(HttpTest, RemoteImagesAreCheckedAndCachedUnderAPlainName) {
     http_->loadRemoteImage(server_.url("/icon.png"), "Block Star_icon.png", into(ok));
     ASSERT_TRUE(run(ok));
     EXPECT_FALSE(ok->isError);
-    EXPECT_EQ(ok->path, root_ / "docs" / "Block Star_icon.png");
-    EXPECT_EQ(files_->readText("Block Star_icon.png", BaseDir::Documents), PNG_BYTES);
+    EXPECT_EQ(ok->path, root_ / "docs" / "cache" / "Block Star_icon.png");
+    EXPECT_EQ(files_->readText("cache/Block Star_icon.png", BaseDir::Documents), PNG_BYTES);
 
     std::optional<Outcome> notPicture;
     http_->loadRemoteImage(server_.url("/page.png"), "page.png", into(notPicture));

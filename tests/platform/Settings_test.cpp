@@ -79,6 +79,65 @@ TEST(Settings, BrokenOrMissingTextsCountAsEmpty) {
     }
 }
 
+// A value nested `depth` arrays and objects deep, under "deep".
+std::string nested(int depth, bool objects) {
+    std::string open = objects ? R"({"k":)" : "[", close = objects ? "}" : "]";
+    std::string inner;
+    inner.reserve(static_cast<std::size_t>(depth) * 6 + 2);
+    for (int i = 0; i < depth; ++i) inner += open;
+    inner += "1";
+    for (int i = 0; i < depth; ++i) inner += close;
+    return R"({"site": "https://over.example", "deep": )" + inner + "}";
+}
+
+TEST(Settings, DeeplyNestedFilesAreIgnoredWithoutHarm) {
+    struct Case {
+        int depth;
+        bool objects;
+        bool kept;
+    };
+    const Case cases[] = {
+        {Settings::MAX_DEPTH - 1, false, true},  // with the outer object: at the limit
+        {Settings::MAX_DEPTH - 1, true, true},
+        {Settings::MAX_DEPTH, false, false},
+        {200000, false, false},  // overflowed the stack of the merge
+        {100000, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.depth) + (c.objects ? " objects" : " arrays"));
+        const std::string text = nested(c.depth, c.objects);
+        Settings over(BASE, text);
+        EXPECT_EQ(over.site(), c.kept ? "https://over.example" : "https://base.example");
+        EXPECT_EQ(over.text("analytics.keyPad"), "PADKEY");
+        Settings base(text, "");
+        EXPECT_EQ(base.has("deep"), c.kept);
+    }
+    // brackets inside strings do not count
+    Settings s(BASE, R"({"site": "[[[[{{{{\"]]]]", "x": {"y": 1}})");
+    EXPECT_EQ(s.site(), "[[[[{{{{\"]]]]");
+}
+
+TEST(Settings, AnOversizedOrUnreadableFileIsIgnored) {
+    const fs::path root = fs::temp_directory_path() / "iq_settings_oversized";
+    fs::remove_all(root);
+    fs::create_directories(root / "res");
+    Files files(root / "res", root / "docs");
+    std::ofstream(root / "res" / "settings.json") << BASE;
+    // just over the cap, and a folder in the file's place
+    {
+        std::ofstream big(root / "docs" / "settings.json");
+        big << R"({"site": "https://over.example", "pad": ")";
+    }
+    fs::resize_file(root / "docs" / "settings.json", Settings::MAX_BYTES + 1);
+    Settings s(files);
+    EXPECT_EQ(s.site(), "https://base.example");
+    fs::remove(root / "docs" / "settings.json");
+    fs::create_directories(root / "docs" / "settings.json");
+    s.reload(files);
+    EXPECT_EQ(s.site(), "https://base.example");
+    fs::remove_all(root);
+}
+
 TEST(Settings, ReadsResourceThenDocumentsFile) {
     const fs::path root = fs::temp_directory_path() / "iq_settings_files";
     fs::remove_all(root);
