@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "AppFixture.hpp"
 #include "framework/core/AppError.hpp"
@@ -255,6 +256,130 @@ TEST_F(DataTest, SuspendSaves) {
     data.set("completedRound", 8, true);
     EXPECT_TRUE(data.onSuspend());
     EXPECT_NE(slurp(f.dataFile()).find("completedRound=8~"), std::string::npos);
+}
+
+TEST(DataUnreadable, AFileThatCannotBeReadIsKeptAndNeverSavedOver) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inner"); }},
+        {"too large",
+         [](const fs::path& p) {
+             spit(p, "completedRound=40~");
+             fs::resize_file(p, datafile::MAX_FILE_BYTES + 1);  // sparse: costs nothing
+         }},
+        {"too many entries",
+         [](const fs::path& p) { spit(p, "completedRound=40~k:" + std::string(200000, ';')); }},
+        {"no permission",
+         [](const fs::path& p) {
+             spit(p, "completedRound=40~");
+             fs::permissions(p, fs::perms::none);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "no permission" && ::geteuid() == 0) continue;  // root reads all
+        AppFixture f;
+        Data& data = f.app->data();
+        declareDefaults(*f.app);
+        data.applyDefaults();
+        c.make(f.dataFile());
+        const auto before = fs::status(f.dataFile()).type();
+        const auto size = fs::is_regular_file(f.dataFile()) ? fs::file_size(f.dataFile()) : 0;
+        data.load();
+        EXPECT_NE(f.consoleText().find("cannot be read"), std::string::npos) << f.consoleText();
+        EXPECT_NE(f.consoleText().find("kept as data.txt.unreadable"), std::string::npos);
+        EXPECT_EQ(data.get("completedRound"), Value(1));  // the game plays on its defaults
+        const fs::path aside = f.dir / "data.txt.unreadable";
+        ASSERT_EQ(fs::status(aside).type(), before);
+        if (size) {
+            EXPECT_EQ(fs::file_size(aside), size);
+        }
+        data.set("completedRound", 9, true);
+        ASSERT_TRUE(data.save());
+        EXPECT_NE(slurp(f.dataFile()).find("completedRound=9~"), std::string::npos);
+        EXPECT_EQ(fs::status(aside).type(), before);
+        fs::permissions(aside, fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+TEST(DataUnreadable, AFileThatCannotBeMovedAsideRefusesEverySave) {
+    AppFixture f;
+    Data& data = f.app->data();
+    declareDefaults(*f.app);
+    data.applyDefaults();
+    spit(f.dataFile(), "completedRound=40~");
+    std::filesystem::resize_file(f.dataFile(), datafile::MAX_FILE_BYTES + 1);
+    spit(f.dir / "data.txt.unreadable", "earlier");
+    for (int n = 2; n <= 99; ++n) spit(f.dir / ("data.txt.unreadable." + std::to_string(n)), "");
+    data.load();
+    EXPECT_NE(f.consoleText().find("nothing is saved over the file"), std::string::npos);
+    EXPECT_FALSE(data.save());
+    EXPECT_FALSE(data.reset()->has("completedRound"));
+    EXPECT_EQ(std::filesystem::file_size(f.dataFile()), datafile::MAX_FILE_BYTES + 1);
+    EXPECT_EQ(slurp(f.dir / "data.txt.unreadable"), "earlier");
+}
+
+TEST_F(DataTest, AStoredTableMustHaveItsDefaultsShape) {
+    auto d = Table::make();
+    d->set("medFont", Value(Table::record({{"font", Value("din")}, {"size", Value(4)}})));
+    d->set("scores", Value(Table::make()));  // an empty default takes any table
+    f.app->globals().set("Defaults", Value(d));
+    data.applyDefaults();
+    struct Case {
+        const char* stored;
+        const char* font;  // what medFont.font is after the load
+    };
+    const Case cases[] = {
+        {"medFont:1:a=b~", "din"},                     // read as an empty table
+        {"medFont:font=x`~", "din"},                   // a key missing
+        {"medFont:font=x`size=5`extra=1`;~", "din"},   // a key the default lacks
+        {"medFont:font=x`size=big`;~", "din"},         // a value of another kind
+        {"medFont:font=x`size=5`;~", "x"},             // the default's shape: kept
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        data.applyDefaults();
+        spit(f.dataFile(), std::string(c.stored) + "scores:1=5`2=7`;~");
+        data.load();
+        EXPECT_EQ(data.get("medFont").asTable()->get("font"), Value(c.font));
+        EXPECT_EQ(data.get("medFont").asTable()->size(), 2u);
+        EXPECT_EQ(data.get("scores").asTable()->get(2), Value(7));
+    }
+}
+
+TEST_F(DataTest, ASecondGameOnTheFolderNeitherSavesNorSweeps) {
+    declareDefaults(*f.app);
+    data.applyDefaults();
+    data.set("completedRound", 12, true);
+    ASSERT_TRUE(data.save());
+    const std::string saved = slurp(f.dataFile());
+    const std::filesystem::path inProgress = f.dir / ".data.txt.Ab12Cd";  // the first's save
+    spit(inProgress, "half");
+
+    platform::EngineOptions eo;
+    eo.headless = true;
+    eo.dataDir = f.dir;
+    eo.resourceDir = f.dir;
+    platform::Engine second(eo);
+    EXPECT_FALSE(second.files().documentsWritable());
+    std::vector<std::string> console;
+    AppOptions ao;
+    ao.console = [&](const std::string& s) { console.push_back(s); };
+    ao.applicationEvents = applicationEventTable();
+    App other(second, ao);
+    declareDefaults(other);
+    other.data().applyDefaults();
+    other.data().load();
+    EXPECT_EQ(other.data().get("completedRound"), Value(12));  // it reads the progress
+    EXPECT_TRUE(std::filesystem::exists(inProgress));
+    other.data().set("completedRound", 1, true);
+    EXPECT_FALSE(other.data().save());
+    EXPECT_NE(other.data().lastError().find("another game is using"), std::string::npos);
+    EXPECT_EQ(slurp(f.dataFile()), saved);
 }
 
 TEST_F(DataTest, LoadOfAnotherFileDoesNotMerge) {
