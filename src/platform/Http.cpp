@@ -144,6 +144,10 @@ void Http::setLimits(const HttpLimits& l) {
     limits_ = l.clamped();
 }
 
+const char* Http::redirectSchemes(const std::string& url) {
+    return startsWithNoCase(url, "https://") ? "https" : "http,https";
+}
+
 bool Http::isCacheName(const std::string& name) {
     return Files::isPlainFileName(name) && name.front() != '.' && name.size() <= 200;
 }
@@ -259,9 +263,7 @@ void Http::start(Queued q) {
     CURL* h = t->easy;
     curl_easy_setopt(h, CURLOPT_URL, q.url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    // An https address never follows a redirect down to plain http.
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR,
-                     startsWithNoCase(q.url, "https://") ? "https" : "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, redirectSchemes(q.url));
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, limits_.maxRedirects);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);

@@ -74,6 +74,8 @@ public:
     void setLimits(const HttpLimits& l);
 
     static bool isWebUrl(const std::string& url);
+    // The schemes a redirect of this address may go to: an https address stays on https.
+    static const char* redirectSchemes(const std::string& url);
     // A cache name is a plain file name that does not start with "." (temporary files do)
     // and has at most 200 bytes.
     static bool isCacheName(const std::string& name);

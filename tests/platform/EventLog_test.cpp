@@ -33,6 +33,19 @@ TEST(EventLog, WritesToItsFile) {
     EXPECT_EQ(Files::readFile(path).value_or(""), "1 data load -\n");
 }
 
+TEST(EventLog, LinesThatNeverReachTheDiskAreReported) {
+    std::string error;
+    auto log = EventLog::open("/dev/full", &error);  // opens, but every write fails
+    ASSERT_TRUE(log) << error;
+    for (int i = 0; i < 3; ++i) log->write(i, "data", "save", "", "");
+    EXPECT_FALSE(log->finish(&error));
+    EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+
+    EventLog memory;
+    memory.write(1, "data", "load", "", "");
+    EXPECT_TRUE(memory.finish(&error));
+}
+
 TEST(EventLog, UnwritablePlaceIsReported) {
     test::TempDir dir;
     std::string error;

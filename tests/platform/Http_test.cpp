@@ -247,6 +247,120 @@ TEST_F(HttpTest, ACompletionMayStartTheNextTransfer) {
     EXPECT_EQ(docEntries(), (std::vector<std::string>{"icon.png", "index.xml"}));
 }
 
+TEST_F(HttpTest, NoAnswerCanReplaceTheGamesOwnFiles) {
+    ASSERT_TRUE(files_->writeText("data.txt", "progress", BaseDir::Documents));
+    ASSERT_TRUE(files_->writeText("settings.json", "{}", BaseDir::Documents));
+    for (const char* name : {"data.txt", "settings.json"}) {
+        SCOPED_TRACE(name);
+        auto r = fetch(server_.url("/feed.xml"), name);
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->isError);
+        EXPECT_EQ(r->path, root_ / "docs" / "cache" / name);  // a cache copy, nothing more
+    }
+    EXPECT_EQ(files_->readText("data.txt", BaseDir::Documents), "progress");
+    EXPECT_EQ(files_->readText("settings.json", BaseDir::Documents), "{}");
+    // names that are no cache names: hidden ones would pass for temporaries
+    const std::vector<std::string> refused = {".data.txt.Ab12Cd", ".hidden", "cache/x",
+                                              std::string(201, 'n')};
+    for (const auto& name : refused) {
+        SCOPED_TRACE(name);
+        std::optional<Outcome> slot;
+        http_->download(server_.url("/feed.xml"), name, into(slot));
+        http_->poll();
+        ASSERT_TRUE(slot);
+        EXPECT_TRUE(slot->isError);
+    }
+    EXPECT_EQ(docEntries(), (std::vector<std::string>{"data.txt", "settings.json"}));
+}
+
+TEST_F(HttpTest, QueuedTransfersHoldNoFileAndAllComplete) {
+    const std::size_t many = 3 * Http::MAX_IN_FLIGHT + 1;
+    std::vector<std::optional<Outcome>> slow(many), fast(many);
+    for (std::size_t i = 0; i < many; ++i)
+        http_->download(server_.url("/slow"), "slow" + std::to_string(i), into(slow[i]));
+    http_->poll();
+    EXPECT_EQ(http_->pending(), many);
+    EXPECT_EQ(docEntries().size(), Http::MAX_IN_FLIGHT);  // one temporary file per transfer
+    http_->cancelAll();
+    EXPECT_TRUE(docEntries().empty());
+
+    for (std::size_t i = 0; i < many; ++i)
+        http_->download(server_.url("/feed.xml"), "feed" + std::to_string(i), into(fast[i]));
+    for (std::size_t i = 0; i < many; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(run(fast[i]));
+        EXPECT_FALSE(fast[i]->isError);
+    }
+    EXPECT_EQ(docEntries().size(), many);
+    for (const auto& s : slow) EXPECT_FALSE(s);  // cancelled: never called back
+}
+
+TEST_F(HttpTest, LeftoversOfAKilledRunAreSweptAndASecondGameFetchesNothing) {
+    ASSERT_TRUE(files_->writeText("cache/icon.png", "kept", BaseDir::Documents));
+    ASSERT_TRUE(files_->writeText("cache/.icon.png.Ab12Cd", "half", BaseDir::Documents));
+    ASSERT_TRUE(files_->writeText(".data.txt.Ab12Cd", "not ours", BaseDir::Documents));
+    EXPECT_EQ(http_->sweepTemporaries(), 1);
+    EXPECT_EQ(docEntries(), std::vector<std::string>{"icon.png"});
+    EXPECT_TRUE(fs::exists(root_ / "docs" / ".data.txt.Ab12Cd"));
+
+    ASSERT_TRUE(files_->lockDocuments());
+    Files second(root_ / "res", root_ / "docs");
+    ASSERT_FALSE(second.lockDocuments());
+    Http other(second, true);
+    ASSERT_TRUE(files_->writeText("cache/.icon.png.Ef34Gh", "in progress", BaseDir::Documents));
+    EXPECT_EQ(other.sweepTemporaries(), 0);
+    std::optional<Outcome> slot;
+    other.download(server_.url("/feed.xml"), "index.xml", into(slot));
+    other.poll();
+    ASSERT_TRUE(slot);
+    EXPECT_TRUE(slot->isError);
+    EXPECT_TRUE(server_.requests().empty());
+}
+
+TEST(HttpLimitsFromSettings, AreHeldToSaneRanges) {
+    struct Case {
+        const char* json;
+        HttpLimits want;
+    };
+    const HttpLimits d;
+    const Case cases[] = {
+        {R"({"maxRedirects": -1, "connectTimeoutMs": 0, "totalTimeoutMs": -5, "maxBytes": 1e300})",
+         {HttpLimits::MIN_TIMEOUT_MS, HttpLimits::MIN_TIMEOUT_MS, 0, HttpLimits::MAX_BYTES}},
+        {R"({"maxRedirects": 1e9, "connectTimeoutMs": 1e12, "totalTimeoutMs": 1e12, "maxBytes": -3})",
+         {HttpLimits::MAX_CONNECT_TIMEOUT_MS, HttpLimits::MAX_TOTAL_TIMEOUT_MS,
+          HttpLimits::MAX_REDIRECTS, 1}},
+        {R"({"maxRedirects": "many", "maxBytes": 2000})",
+         {d.connectTimeoutMs, d.totalTimeoutMs, d.maxRedirects, 2000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        iq::test::TempDir dir;
+        ASSERT_TRUE(Files::writeFileAtomic(dir.path() / "settings.json",
+                                           std::string(R"({"http": )") + c.json + "}"));
+        iq::platform::EngineOptions eo;
+        eo.headless = true;
+        eo.dataDir = dir.path();
+        eo.resourceDir = dir.path();
+        iq::platform::Engine e(eo);
+        const HttpLimits& l = e.http().limits();
+        EXPECT_EQ(l.connectTimeoutMs, c.want.connectTimeoutMs);
+        EXPECT_EQ(l.totalTimeoutMs, c.want.totalTimeoutMs);
+        EXPECT_EQ(l.maxRedirects, c.want.maxRedirects);
+        EXPECT_EQ(l.maxBytes, c.want.maxBytes);
+    }
+    HttpLimits wild;
+    wild.maxRedirects = -1;
+    wild.totalTimeoutMs = 0;
+    EXPECT_EQ(wild.clamped().maxRedirects, 0);
+    EXPECT_EQ(wild.clamped().totalTimeoutMs, HttpLimits::MIN_TIMEOUT_MS);
+}
+
+TEST(HttpUrls, RedirectsFromHttpsStayOnHttps) {
+    EXPECT_STREQ(Http::redirectSchemes("https://example.org/feed.xml"), "https");
+    EXPECT_STREQ(Http::redirectSchemes("HTTPS://example.org/"), "https");
+    EXPECT_STREQ(Http::redirectSchemes("http://example.org/"), "http,https");
+}
+
 TEST(HttpInTheEngine, NoSiteInTheSettingsMeansOffline) {
     iq::test::Harness h;  // the shipped settings name no site
     ASSERT_FALSE(h.engine().settings().online());

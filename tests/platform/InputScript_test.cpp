@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/Files.hpp"
 #include "support/Harness.hpp"
 
 namespace iq::platform {
@@ -54,6 +56,9 @@ TEST(InputScript, MalformedLineIsNamedWithItsNumber) {
         {"5 key", "<frame> key <name>"},
         {"5 app start", "unknown application event 'start'"},
         {"5 app", "<frame> app <event>"},
+        // the file's bytes are shown escaped, never sent to the terminal as they are
+        {"5 \x1b]0;owned\x07 1 2", "unknown event kind '\\x1b]0;owned\\x07'"},
+        {"\x9b" "31m touch began 1 2", "frame '\\x9b31m'"},
     };
     for (const Case& c : cases) {
         auto s = parseInputScript(std::string("1 key back\n# fine so far\n") + c.line, "in.txt");
@@ -61,7 +66,30 @@ TEST(InputScript, MalformedLineIsNamedWithItsNumber) {
         EXPECT_TRUE(s.events.empty());
         EXPECT_EQ(s.error.rfind("in.txt:3: ", 0), 0u) << s.error;
         EXPECT_NE(s.error.find(c.mentions), std::string::npos) << s.error;
+        EXPECT_EQ(s.error.find_first_of("\x1b\x07\x9b"), std::string::npos);
     }
+}
+
+TEST(InputScript, FilesThatCannotBeReadAreErrors) {
+    test::TempDir dir;
+    struct Case {
+        std::filesystem::path file;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {dir.path(), "is a folder"},  // read as an empty script before
+        {"/dev/zero", "larger than 4096 bytes"},
+        {dir.path() / "missing.txt", "does not exist"},
+    };
+    for (const Case& c : cases) {
+        InputScript s = readInputScript(c.file, 4096);
+        EXPECT_FALSE(s.ok()) << c.file;
+        EXPECT_NE(s.error.find(c.mentions), std::string::npos) << s.error;
+    }
+    const auto name = dir.path() / "tap\x1b[2J.txt";
+    ASSERT_TRUE(Files::writeFileAtomic(name, "1 touch began 1 2\n2 poke\n"));
+    InputScript s = readInputScript(name, 4096);
+    EXPECT_NE(s.error.find("tap\\x1b[2J.txt:2:"), std::string::npos) << s.error;
 }
 
 TEST(InputScript, EventsArriveAtTheirFrames) {

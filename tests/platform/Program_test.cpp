@@ -1,6 +1,9 @@
 // The program as a whole, run as a child process: exit codes, messages and captures.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +39,57 @@ TEST(Program, BadOptionsExitWithCodeTwoAndTheUsage) {
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_NE(r.err.find("usage: inkquake"), std::string::npos) << r.err;
     }
+}
+
+TEST(Program, LinesThatReadWellButCannotBeDoneExitWithCodeTwo) {
+    iq::test::TempDir dir;
+    fs::create_directories(dir.path() / "folder.png");
+    const std::string missing = (dir.path() / "no" / "such" / "folder").string();
+    struct Case {
+        std::string args, says;
+    };
+    const Case cases[] = {
+        {"--headless --frames 2 --scene noSuchScene", "There is no scene named noSuchScene"},
+        {"--headless --frames 2 --input '" + dir.path().string() + "'", "is a folder"},
+        {"--headless --frames 2 --input /dev/zero", "larger than"},
+        {"--headless --frames 2 --capture '1:" + missing + "/a.png'", "does not exist"},
+        {"--headless --frames 2 --events /dev/full", "cannot write the event log '/dev/full'"},
+        {"--headless --frames 3 --capture '1:" + (dir.path() / "folder.png").string() + "'",
+         "cannot write the capture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        RunResult r = runGame(dir, c.args);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "no"));  // no folder is made for a capture
+}
+
+TEST(Program, ACaptureNeverDrawnIsAnError) {
+    iq::test::TempDir dir;
+    fs::path in = dir.path() / "in.txt";
+    ASSERT_TRUE(iq::platform::Files::writeFileAtomic(in, "4 app exit\n"));
+    RunResult r = runGame(dir, "--headless --input '" + in.string() + "' --capture '100:" +
+                                   (dir.path() / "late.png").string() + "'");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("never drawn"), std::string::npos) << r.err;
+}
+
+TEST(Program, ASecondGameOnTheDocumentsFolderSaysSoAndSavesNothing) {
+    iq::test::TempDir dir;
+    fs::create_directories(dir.path() / "docs");
+    int fd = ::open((dir.path() / "docs").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // the first game
+    RunResult r = runGame(dir, "--headless --frames 3");
+    ::close(fd);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("another game is using the documents folder"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "docs" / "data.txt"));
+    r = runGame(dir, "--headless --frames 3");  // alone on it, the game saves again
+    EXPECT_TRUE(fs::exists(dir.path() / "docs" / "data.txt")) << r.err;
 }
 
 TEST(Program, MalformedInputFileNamesTheLine) {
