@@ -7,6 +7,7 @@
 #include "framework/core/Data.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/Fonts.hpp"
+#include "model/FontFiles.hpp"
 #include "model/Translations.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Settings.hpp"
@@ -20,8 +21,6 @@ constexpr double VERSION = 1.1;
 constexpr double EPISODE_LIMIT = 4;
 constexpr const char* MAKER_NAME = "Zumora";
 constexpr const char* PRODUCT_NAME = "Inkquake";
-// The module name the objectives plug-in finds the interface-language table under.
-constexpr const char* TRANSLATIONS_MODULE_NAME = "model.Translations";
 
 bool isIpad(const PlatformRecord& p) { return p.model.isText() && p.model.asText() == "ipad"; }
 
@@ -50,7 +49,7 @@ void loadPlugins(App& app, const std::vector<PluginEntry>& available) {
         if (name == "Objectives")
             params = Value(Table::record({{"model", Value("model/objectives")},
                                           {"json", Value(true)},
-                                          {"translations", Value(TRANSLATIONS_MODULE_NAME)}}));
+                                          {"translations", Value(std::string(Translations::MODULE_NAME))}}));
         app.plugin(name, params);
     }
 }
@@ -164,7 +163,13 @@ void runEntry(App& app, const std::vector<PluginEntry>& available, const Edition
     // operations, so both are in place here.
     setBuildConstants(app, edition);
 
+    // The interface-language table, reached by its name.
+    app.provide(std::string(Translations::MODULE_NAME), Translations::factory());
     app.extend({"Fonts", "Inventory", "Loop", "Audio", "Print"});
+    // The faces behind the font names, and the language that texts of digits alone follow.
+    Fonts& fonts = Fonts::of(app);
+    fonts.setFaces(gameFontFaces());
+    fonts.setLanguageSource([&app] { return Translations::of(app).language(); });
     app.extend("display");
 
     loadPlugins(app, available);

@@ -1,11 +1,12 @@
-// The game's font names and the files that stand behind them in the resource folder.
-// Latin-script languages use the DejaVu faces; Chinese, Japanese, Korean and Russian use
-// the one face that covers those scripts.
+// The game's font names and the faces behind them, which the start-up hands to Fonts.
+// DejaVu Sans in its two weights draws Latin and Cyrillic (so a Russian headline stays
+// bold); WenQuanYi Micro Hei draws Chinese, Japanese and Korean, its strokes thickened where
+// a bold weight is asked for, since it has none of its own.
 #pragma once
 
-#include <array>
-#include <string>
 #include <string_view>
+
+#include "framework/display/Fonts.hpp"
 
 namespace iq {
 
@@ -14,26 +15,14 @@ inline constexpr std::string_view FONT_HAND = "CasinoHand";
 inline constexpr std::string_view FONT_BLACK = "PFDinDisplayPro-Black";
 inline constexpr std::string_view FONT_MEDIUM = "PFDinDisplayPro-Medium";
 
-struct FontFile {
-    std::string_view fontName;  // platform font name
-    std::string_view file;      // relative to the resource folder
-};
+// Face files, relative to the resource folder (tools/fonts copies them there).
+inline constexpr std::string_view FACE_REGULAR = "fonts/DejaVuSans.ttf";
+inline constexpr std::string_view FACE_BOLD = "fonts/DejaVuSans-Bold.ttf";
+inline constexpr std::string_view FACE_CJK = "fonts/WenQuanYiMicroHei.ttc";
 
-// The Latin faces, one per game font name.
-inline constexpr std::array<FontFile, 3> LATIN_FONT_FILES = {{
-    {FONT_HAND, "fonts/CasinoHand.ttf"},
-    {FONT_BLACK, "fonts/PFDinDisplayPro-Black.ttf"},
-    {FONT_MEDIUM, "fonts/PFDinDisplayPro-Medium.ttf"},
-}};
-// The face for Chinese, Japanese, Korean and Russian, whatever font name is asked for.
-inline constexpr std::string_view CJK_FONT_FILE = "fonts/WenQuanYiMicroHei.ttc";
-
-// True for the language codes whose texts need the CJK-capable face.
-bool usesCjkFont(std::string_view languageCode);
-
-// The file (relative to the resource folder) to draw a text of fontName in languageCode.
-// An unknown or empty font name (the platform's default font, a system font name such as
-// "Helvetica") gets the medium face, so every text has a file that covers its language.
-std::string fontFileFor(std::string_view fontName, std::string_view languageCode);
+// The medium face comes first: it also serves the platform's default font (no name) and
+// system font names such as "Helvetica". Texts of no particular script (a score) in Chinese,
+// Japanese and Korean take the CJK face.
+FontFaceTable gameFontFaces();
 
 }  // namespace iq

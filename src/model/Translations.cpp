@@ -7,6 +7,14 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "events.hpp"
+#include "framework/core/AppError.hpp"
+#include "framework/core/Data.hpp"
+#include "framework/display/Fonts.hpp"
+#include "framework/events/Manager.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Files.hpp"
+
 namespace iq {
 
 namespace {
@@ -15,7 +23,7 @@ constexpr std::string_view LANGUAGE_NAMES_KEY = "Translations";
 
 }  // namespace
 
-void Translations::clear() {
+void LanguageTable::clear() {
     entries_.clear();
     keyOrder_.clear();
     codes_.clear();
@@ -23,7 +31,7 @@ void Translations::clear() {
     reported_.clear();
 }
 
-void Translations::report(const std::string& message) const {
+void LanguageTable::report(const std::string& message) const {
     if (log_) {
         log_(message);
     } else {
@@ -31,7 +39,7 @@ void Translations::report(const std::string& message) const {
     }
 }
 
-bool Translations::loadFile(const std::filesystem::path& path) {
+bool LanguageTable::loadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         clear();
@@ -44,7 +52,7 @@ bool Translations::loadFile(const std::filesystem::path& path) {
     return loadText(buffer.str(), path.string());
 }
 
-bool Translations::loadText(std::string_view json, std::string_view source) {
+bool LanguageTable::loadText(std::string_view json, std::string_view source) {
     clear();
     const auto doc = nlohmann::ordered_json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
@@ -96,14 +104,14 @@ bool Translations::loadText(std::string_view json, std::string_view source) {
     return problems.empty();
 }
 
-bool Translations::has(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+bool LanguageTable::has(std::string_view key) const { return entries_.find(key) != entries_.end(); }
 
-bool Translations::has(std::string_view key, std::string_view code) const {
+bool LanguageTable::has(std::string_view key, std::string_view code) const {
     const auto entry = entries_.find(key);
     return entry != entries_.end() && entry->second.find(code) != entry->second.end();
 }
 
-std::string Translations::text(std::string_view key, std::string_view code) const {
+std::string LanguageTable::text(std::string_view key, std::string_view code) const {
     const auto entry = entries_.find(key);
     if (entry != entries_.end()) {
         // An empty text would leave a blank button: it counts as missing.
@@ -122,5 +130,73 @@ std::string Translations::text(std::string_view key, std::string_view code) cons
     }
     return std::string(key);
 }
+
+// --- the module ------------------------------------------------------------------------
+
+Translations::Translations(App& app, std::string key) : Module(app, std::move(key)) {
+    table_.setLogSink([&app](const std::string& m) { app.rawPrint(m); });
+    table_.loadFile(file());
+    app.manager().listen(scope_, TRANSLATIONS.name, [this](const AppEvent&) {
+        reload();
+        // Texts already on screen follow the new language's faces until their owners
+        // refresh their words.
+        if (auto fonts = this->app().module<Fonts>("Fonts")) fonts->refreshTexts();
+    });
+}
+
+Translations& Translations::of(App& app) {
+    auto m = app.module<Translations>(std::string(MODULE_NAME));
+    if (!m) throw AppError("Module " + std::string(MODULE_NAME) + " is not available");
+    return *m;
+}
+
+ModuleFactory Translations::factory() {
+    return [](App& app, const std::string& key) -> ModulePtr {
+        return std::make_shared<Translations>(app, key);
+    };
+}
+
+std::filesystem::path Translations::file() const {
+    return app().engine().files().pathFor(std::string(RESOURCE_NAME), platform::BaseDir::Resource);
+}
+
+bool Translations::reload() {
+    LanguageTable fresh;
+    fresh.setLogSink([this](const std::string& m) { app().rawPrint(m); });
+    if (!fresh.loadFile(file()) && fresh.empty()) return false;
+    table_ = std::move(fresh);
+    return true;
+}
+
+std::string Translations::language() const {
+    const std::string code = app().data().get("language").textOr(std::string(FALLBACK_CODE));
+    for (auto known : LANGUAGE_CODES)
+        if (known == code) return code;
+    return std::string(FALLBACK_CODE);
+}
+
+std::string Translations::text(std::string_view key) const { return table_.text(key, language()); }
+
+std::string Translations::text(std::string_view key, std::string_view code) const {
+    return table_.text(key, code);
+}
+
+bool Translations::changeLanguage(const std::string& code,
+                                  const std::function<void()>& refreshOwnTexts) {
+    if (std::find(LANGUAGE_CODES.begin(), LANGUAGE_CODES.end(), code) == LANGUAGE_CODES.end())
+        return false;
+    Data& data = app().data();
+    data.set("language", Value(code), true);
+    const bool black = std::find(BLACK_HEADLINE_CODES.begin(), BLACK_HEADLINE_CODES.end(), code) !=
+                       BLACK_HEADLINE_CODES.end();
+    const Value record = app().globals().get(black ? "dinBlack" : "casinoHand");
+    if (record.asTable()) data.set("handFont", record, true);
+    if (refreshOwnTexts) refreshOwnTexts();
+    data.save();
+    app().manager().dispatchEvent(TRANSLATIONS.translated);
+    return true;
+}
+
+std::string translate(App& app, std::string_view key) { return Translations::of(app).text(key); }
 
 }  // namespace iq

@@ -1,6 +1,16 @@
 // The interface-language table: every shown word, by text key and language code, loaded
-// from "lang/translations.json". Lookups never fail: a missing text falls back to English,
-// then to the key itself, and is reported once.
+// from "lang/translations.json".
+//
+// `LanguageTable` is the table itself. `Translations` is the module the game reaches by its
+// name ("model.Translations"): it looks a key up at the store's `language`, reloads itself
+// whenever `translations`/`translated` is sent, and carries out a change of language.
+//
+//   Translations::of(app).text("Play")      // in the store's language
+//   translate(app, "Play")                  // the same
+//   Translations::of(app).changeLanguage("ja", [&] { refreshMyTexts(); });
+//
+// Lookups never fail: a missing text falls back to English, then to the key itself, and is
+// reported once.
 #pragma once
 
 #include <array>
@@ -13,9 +23,12 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/Scope.hpp"
+#include "framework/u.hpp"
+
 namespace iq {
 
-class Translations {
+class LanguageTable {
 public:
     // The interface languages in the order the options screen offers them.
     static constexpr std::array<std::string_view, 12> LANGUAGE_CODES = {
@@ -26,7 +39,7 @@ public:
 
     using LogSink = std::function<void(const std::string&)>;
 
-    Translations() = default;
+    LanguageTable() = default;
 
     // Reads the table from a file. A missing or broken file leaves the table empty (every
     // lookup then gives its key) and puts a message in error(); it never throws.
@@ -65,5 +78,50 @@ private:
     // Each missing key/code pair is reported only the first time it is looked up.
     mutable std::set<std::pair<std::string, std::string>> reported_;
 };
+
+class Translations : public Module {
+public:
+    static constexpr std::string_view MODULE_NAME = "model.Translations";
+    static constexpr auto& LANGUAGE_CODES = LanguageTable::LANGUAGE_CODES;
+    static constexpr std::string_view FALLBACK_CODE = LanguageTable::FALLBACK_CODE;
+    static constexpr std::string_view RESOURCE_NAME = LanguageTable::RESOURCE_NAME;
+    // Languages whose headlines take the black face instead of the hand face.
+    static constexpr std::array<std::string_view, 3> BLACK_HEADLINE_CODES = {"ko", "zh", "ja"};
+
+    // Reads the table from the resource folder and listens to `translations`.
+    Translations(App& app, std::string key);
+    // The module of this App (made on first use); throws AppError when the start-up did not
+    // supply it.
+    static Translations& of(App& app);
+    // What the start-up hands to `provide` under MODULE_NAME.
+    static ModuleFactory factory();
+
+    // The text of key in the store's language, or in the given code.
+    std::string text(std::string_view key) const;
+    std::string text(std::string_view key, std::string_view code) const;
+    bool has(std::string_view key) const { return table_.has(key); }
+    // The store's `language` when it is one of the interface languages, English otherwise.
+    std::string language() const;
+    const LanguageTable& table() const { return table_; }
+
+    // Reads the file again; a failed read keeps the table it had. Sent `translations` does it.
+    bool reload();
+
+    // The options screen's change of language: writes the code to the store's `language`,
+    // points `handFont` at the black face for Korean, Chinese and Japanese and at the hand
+    // face for the others, runs refreshOwnTexts, saves the store and sends
+    // `translations`/`translated`. A code that is not an interface language changes nothing
+    // and gives false.
+    bool changeLanguage(const std::string& code, const std::function<void()>& refreshOwnTexts = {});
+
+private:
+    std::filesystem::path file() const;
+
+    LanguageTable table_;
+    Scope scope_;
+};
+
+// The text of key in the store's language.
+std::string translate(App& app, std::string_view key);
 
 }  // namespace iq

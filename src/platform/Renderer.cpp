@@ -231,16 +231,17 @@ TexturePtr Renderer::imageTexture(const std::filesystem::path& path) {
     return t;
 }
 
-TTF_Font* Renderer::font(const std::string& path, int pixelSize) {
+TTF_Font* Renderer::font(const std::string& path, int pixelSize, bool emboldened) {
     if (!ttfStarted_ || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, 1024);
-    auto key = std::make_pair(path, pixelSize);
+    auto key = std::make_tuple(path, pixelSize, emboldened);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
     if (!f) SDL_Log("font %s not opened: %s", path.c_str(), TTF_GetError());
     // Light hinting with subpixel advances keeps a text's width in proportion to its pixel
     // size, so it wraps the same way on every screen.
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT_SUBPIXEL);
+    if (f && emboldened) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     fonts_[key] = f;
     return f;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -95,8 +96,9 @@ public:
     // Resources. An image file is loaded once per path; null when it cannot be read.
     TexturePtr imageTexture(const std::filesystem::path& path);
     TexturePtr textureFromSurface(SDL_Surface* s);
-    // A font at a pixel size, opened once per (path, size); null when it cannot be opened.
-    TTF_Font* font(const std::string& path, int pixelSize);
+    // A font at a pixel size, opened once per (path, size, emboldened); null when it cannot
+    // be opened. An emboldened font draws its strokes thicker (the face's own bold stand-in).
+    TTF_Font* font(const std::string& path, int pixelSize, bool emboldened = false);
 
     // Drawing primitives for the display objects, in device pixels.
     void fillRect(const Rect& device, const Color& c, double alpha, BlendMode mode);
@@ -136,7 +138,7 @@ private:
     std::vector<std::weak_ptr<Texture>> textures_;
     std::size_t pruneAt_ = 256;
     std::unordered_map<std::string, TexturePtr> images_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
     std::multimap<std::int64_t, std::filesystem::path> captures_;
     std::vector<std::string> captureErrors_;
     struct Layer {

@@ -28,9 +28,10 @@ void Text::setSize(double s) {
     changed();
 }
 
-void Text::setFont(std::string path) {
-    if (path == style_.fontPath) return;
+void Text::setFont(std::string path, bool emboldened) {
+    if (path == style_.fontPath && emboldened == style_.emboldened) return;
     style_.fontPath = std::move(path);
+    style_.emboldened = emboldened;
     changed();
 }
 
@@ -89,7 +90,8 @@ void Text::layout(Renderer& r) {
     texW_ = texH_ = 0;
     w_ = style_.boxWidth;
     h_ = style_.boxHeight;
-    TTF_Font* font = r.font(style_.fontPath, static_cast<int>(std::lround(style_.size * ppp)));
+    TTF_Font* font = r.font(style_.fontPath.empty() ? DEFAULT_FONT_PATH : style_.fontPath,
+                            static_cast<int>(std::lround(style_.size * ppp)), style_.emboldened);
     if (!font) return;
     SDL_Surface* s = nullptr;
     const SDL_Color white{255, 255, 255, 255};

@@ -15,12 +15,16 @@ namespace iq::platform {
 
 enum class TextAlign { Left, Center, Right };
 
+// The face a text with no font file is drawn in: the system's DejaVu Sans.
+inline constexpr const char* DEFAULT_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 struct TextStyle {
-    std::string fontPath;
+    std::string fontPath;   // empty: DEFAULT_FONT_PATH
     double size = 12;       // content points
     double boxWidth = 0;    // 0: one line, no wrapping
     double boxHeight = 0;   // 0: as high as the wrapped lines
     TextAlign align = TextAlign::Left;
+    bool emboldened = false;  // strokes thickened, for a face that has no bold of its own
 };
 
 class Text : public DisplayObject {
@@ -32,7 +36,7 @@ public:
     void setText(std::string t);
     double size() const { return style_.size; }
     void setSize(double s);
-    void setFont(std::string path);
+    void setFont(std::string path, bool emboldened = false);
     const TextStyle& style() const { return style_; }
     void setTextColor(const Color& c);
     void setTextGradient(const Gradient& g);

@@ -1,5 +1,5 @@
-// Which font file draws a text: the game's three font names over the Latin faces, and the
-// one CJK-capable face for Chinese, Japanese, Korean and Russian.
+// The game's faces: DejaVu Sans in two weights for Latin and Cyrillic, WenQuanYi Micro Hei
+// (thickened where a bold weight is asked for) for Chinese, Japanese and Korean.
 #include "model/FontFiles.hpp"
 
 #include <gtest/gtest.h>
@@ -7,51 +7,53 @@
 #include <filesystem>
 #include <string>
 
-#include "model/Translations.hpp"
-
 namespace {
 
-struct Case {
-    std::string_view font;
-    std::string_view code;
-    std::string_view file;
-};
+using iq::FontFace;
 
-TEST(FontFiles, NameAndLanguageChooseTheFile) {
+TEST(FontFiles, EachFontNameHasAFaceForBothScripts) {
+    iq::FacePicker picker(IQ_RESOURCE_DIR);
+    picker.setFaces(iq::gameFontFaces());
+    const std::string regular(iq::FACE_REGULAR), bold(iq::FACE_BOLD), cjk(iq::FACE_CJK);
+    struct Case {
+        std::string_view font;
+        const char* text;
+        FontFace face;
+    };
     const Case cases[] = {
-        {iq::FONT_HAND, "en", "fonts/CasinoHand.ttf"},
-        {iq::FONT_BLACK, "de", "fonts/PFDinDisplayPro-Black.ttf"},
-        {iq::FONT_MEDIUM, "sv", "fonts/PFDinDisplayPro-Medium.ttf"},
-        {iq::FONT_HAND, "zh", iq::CJK_FONT_FILE},
-        {iq::FONT_BLACK, "ja", iq::CJK_FONT_FILE},
-        {iq::FONT_MEDIUM, "ko", iq::CJK_FONT_FILE},
-        {iq::FONT_HAND, "ru", iq::CJK_FONT_FILE},
-        // The platform's default font (no name) and system names fall back to the body face.
-        {"", "fr", "fonts/PFDinDisplayPro-Medium.ttf"},
-        {"Helvetica", "en", "fonts/PFDinDisplayPro-Medium.ttf"},
-        {"Helvetica", "ja", iq::CJK_FONT_FILE},
-        // An unknown language code is drawn like English.
-        {iq::FONT_HAND, "xx", "fonts/CasinoHand.ttf"},
-        {iq::FONT_HAND, "", "fonts/CasinoHand.ttf"},
+        {iq::FONT_MEDIUM, "Fever Mode", {regular, false}},
+        {iq::FONT_BLACK, "Игра окончена", {bold, false}},  // Russian headlines stay bold
+        {iq::FONT_HAND, "Spielen", {bold, false}},
+        {iq::FONT_MEDIUM, "フィーバー", {cjk, false}},
+        {iq::FONT_BLACK, "游戏结束", {cjk, true}},
+        {iq::FONT_HAND, "게임 오버", {cjk, true}},
+        // The platform's default font (no name) and system names get the medium face.
+        {"", "Round", {regular, false}},
+        {"Helvetica", "回合", {cjk, false}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(iq::fontFileFor(c.font, c.code), c.file) << c.font << " / " << c.code;
+        EXPECT_EQ(picker.faceFor(c.font, c.text), c.face) << c.font << " / " << c.text;
     }
 }
 
-TEST(FontFiles, OnlyTheFourNonLatinLanguagesUseTheCjkFace) {
-    for (auto code : iq::Translations::LANGUAGE_CODES) {
-        const bool expected = code == "zh" || code == "ja" || code == "ko" || code == "ru";
-        EXPECT_EQ(iq::usesCjkFont(code), expected) << code;
+TEST(FontFiles, DigitsAloneFollowTheLanguage) {
+    iq::FacePicker picker(IQ_RESOURCE_DIR);
+    picker.setFaces(iq::gameFontFaces());
+    for (const char* code : {"en", "ru", "de", "zh", "ja", "ko"}) {
+        picker.setLanguageSource([code] { return std::string(code); });
+        const bool cjk = code == std::string("zh") || code == std::string("ja") ||
+                         code == std::string("ko");
+        EXPECT_EQ(picker.faceFor(iq::FONT_BLACK, "12,500").file,
+                  std::string(cjk ? iq::FACE_CJK : iq::FACE_BOLD))
+            << code;
     }
-    EXPECT_FALSE(iq::usesCjkFont("ZH")) << "codes are lower case, as the store keeps them";
 }
 
-TEST(FontFiles, EveryFileIsInTheResourceFolder) {
+TEST(FontFiles, EveryFaceIsInTheResourceFolder) {
     const std::filesystem::path resources = IQ_RESOURCE_DIR;
-    for (auto code : iq::Translations::LANGUAGE_CODES) {
-        for (auto name : {iq::FONT_HAND, iq::FONT_BLACK, iq::FONT_MEDIUM}) {
-            const auto file = resources / iq::fontFileFor(name, code);
+    for (const auto& entry : iq::gameFontFaces().fonts) {
+        for (const auto* face : {&entry.alphabetic, &entry.cjk}) {
+            const auto file = resources / face->file;
             EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
             EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
         }

@@ -1,8 +1,8 @@
 // The interface-language table: the shipped content (every key the game looks up, in every
-// language, drawable with the font chosen for it) and the model's fallback rules.
+// language) and the table's fallback rules. The module's lookup at the store's language is
+// tested in TranslationsModule_test.cpp, the drawing of the texts in TextFit_test.cpp.
 #include "model/Translations.hpp"
 
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "model/FontFiles.hpp"
 
 namespace {
 
+using iq::LanguageTable;
 using iq::Translations;
 
 const std::filesystem::path RESOURCES = IQ_RESOURCE_DIR;
@@ -94,9 +94,9 @@ std::vector<std::string> allRequiredKeys() {
     return keys;
 }
 
-const Translations& shipped() {
-    static const Translations table = [] {
-        Translations t;
+const LanguageTable& shipped() {
+    static const LanguageTable table = [] {
+        iq::LanguageTable t;
         t.loadFile(RESOURCES / Translations::RESOURCE_NAME);
         return t;
     }();
@@ -249,70 +249,6 @@ TEST(TranslationsContent, EveryObjectiveKeyIsInTheTable) {
     }
 }
 
-// --- drawing: every text has its glyphs in the face chosen for its language -------------
-
-struct FontCloser {
-    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
-};
-
-class TranslationsGlyphs : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
-    static void TearDownTestSuite() { TTF_Quit(); }
-
-    TTF_Font* font(const std::string& file) {
-        auto& slot = fonts_[file];
-        if (!slot) slot.reset(TTF_OpenFont((RESOURCES / file).string().c_str(), 16));
-        return slot.get();
-    }
-
-    // Checks every code point of every text of code in the face for each game font.
-    void expectAllGlyphs(std::string_view code) {
-        const auto& t = shipped();
-        for (auto fontName : {iq::FONT_HAND, iq::FONT_BLACK, iq::FONT_MEDIUM}) {
-            const auto file = iq::fontFileFor(fontName, code);
-            TTF_Font* f = font(file);
-            ASSERT_NE(f, nullptr) << file << ": " << TTF_GetError();
-            std::set<char32_t> missing;
-            for (const auto& key : t.keys()) {
-                const auto points = decodeUtf8(t.text(key, code));
-                ASSERT_TRUE(points.has_value()) << key;
-                for (char32_t cp : *points) {
-                    if (cp == '\n') continue;
-                    if (!TTF_GlyphIsProvided32(f, cp)) missing.insert(cp);
-                }
-            }
-            std::string list;
-            for (char32_t cp : missing) list += " U+" + std::to_string(static_cast<unsigned>(cp));
-            EXPECT_TRUE(missing.empty()) << code << " in " << file << " lacks" << list;
-        }
-    }
-
-    std::map<std::string, std::unique_ptr<TTF_Font, FontCloser>> fonts_;
-};
-
-TEST_F(TranslationsGlyphs, TheCheckTellsTheFacesApart) {
-    // Without this the coverage checks below could pass on a face that reports every glyph.
-    TTF_Font* latin = font(iq::fontFileFor(iq::FONT_MEDIUM, "en"));
-    TTF_Font* cjk = font(iq::fontFileFor(iq::FONT_MEDIUM, "zh"));
-    ASSERT_NE(latin, nullptr) << TTF_GetError();
-    ASSERT_NE(cjk, nullptr) << TTF_GetError();
-    EXPECT_FALSE(TTF_GlyphIsProvided32(latin, U'中'));
-    EXPECT_FALSE(TTF_GlyphIsProvided32(latin, U'한'));
-    EXPECT_TRUE(TTF_GlyphIsProvided32(cjk, U'中'));
-    EXPECT_TRUE(TTF_GlyphIsProvided32(cjk, U'Ж'));
-}
-
-TEST_F(TranslationsGlyphs, CjkAndRussianTextsAreCoveredByTheirFace) {
-    for (const char* code : {"zh", "ja", "ko", "ru"}) expectAllGlyphs(code);
-}
-
-TEST_F(TranslationsGlyphs, LatinTextsAreCoveredByEveryGameFont) {
-    for (const char* code : {"en", "pt", "es", "de", "fr", "it", "nl", "sv"}) {
-        expectAllGlyphs(code);
-    }
-}
-
 // --- the model's rules on small fixtures --------------------------------------------------
 
 const char* const FIXTURE = R"({
@@ -330,7 +266,7 @@ struct Lookup {
 };
 
 TEST(TranslationsModel, LookupFallsBackToEnglishThenToTheKey) {
-    Translations t;
+    iq::LanguageTable t;
     std::vector<std::string> log;
     t.setLogSink([&](const std::string& m) { log.push_back(m); });
     ASSERT_TRUE(t.loadText(FIXTURE));
@@ -355,7 +291,7 @@ TEST(TranslationsModel, LookupFallsBackToEnglishThenToTheKey) {
 }
 
 TEST(TranslationsModel, AMissingTextIsReportedOnlyOnce) {
-    Translations t;
+    iq::LanguageTable t;
     int lines = 0;
     t.setLogSink([&](const std::string&) { ++lines; });
     ASSERT_TRUE(t.loadText(FIXTURE));
@@ -367,7 +303,7 @@ TEST(TranslationsModel, AMissingTextIsReportedOnlyOnce) {
 }
 
 TEST(TranslationsModel, KeysKeepFileOrderAndCodesFollowTheLanguageNames) {
-    Translations t;
+    iq::LanguageTable t;
     t.setLogSink([](const std::string&) {});
     ASSERT_TRUE(t.loadText(R"({"b": {"sv": "B", "en": "b"}, "a": {"ko": "A"},
                                 "Translations": {"en": "ENGLISH", "sv": "SVENSKA"}})"));
@@ -382,7 +318,7 @@ TEST(TranslationsModel, ABrokenFileGivesAClearErrorAndKeysAsTexts) {
         {"", "not valid JSON"},
     };
     for (const auto& [json, message] : broken) {
-        Translations t;
+        iq::LanguageTable t;
         std::vector<std::string> log;
         t.setLogSink([&](const std::string& m) { log.push_back(m); });
         EXPECT_FALSE(t.loadText(json, "lang/translations.json"));
@@ -396,7 +332,7 @@ TEST(TranslationsModel, ABrokenFileGivesAClearErrorAndKeysAsTexts) {
 }
 
 TEST(TranslationsModel, AMissingFileIsAnErrorNotACrash) {
-    Translations t;
+    iq::LanguageTable t;
     t.setLogSink([](const std::string&) {});
     EXPECT_FALSE(t.loadFile("/nonexistent/lang/translations.json"));
     EXPECT_NE(t.error().find("cannot read"), std::string::npos);
@@ -404,7 +340,7 @@ TEST(TranslationsModel, AMissingFileIsAnErrorNotACrash) {
 }
 
 TEST(TranslationsModel, BadEntriesAreSkippedAndTheRestKept) {
-    Translations t;
+    iq::LanguageTable t;
     std::vector<std::string> log;
     t.setLogSink([&](const std::string& m) { log.push_back(m); });
     EXPECT_FALSE(t.loadText(R"({"Play": {"en": "Play", "de": 7}, "Go": "Go!",
@@ -417,7 +353,7 @@ TEST(TranslationsModel, BadEntriesAreSkippedAndTheRestKept) {
 }
 
 TEST(TranslationsModel, ReloadingReplacesTheOldTable) {
-    Translations t;
+    iq::LanguageTable t;
     t.setLogSink([](const std::string&) {});
     ASSERT_TRUE(t.loadText(FIXTURE));
     ASSERT_FALSE(t.loadText("not json"));

@@ -39,7 +39,7 @@ TEST(UpperCase, BrokenBytesAreKeptNotDropped) {
 TEST(UpperCase, EveryMenuLabelComesOutInCapitals) {
     // The menu buttons and options show their labels in capitals; after upper-casing no
     // lower-case Latin or Cyrillic letter may remain in any language.
-    iq::Translations t;
+    iq::LanguageTable t;
     ASSERT_TRUE(
         t.loadFile(std::filesystem::path(IQ_RESOURCE_DIR) / iq::Translations::RESOURCE_NAME))
         << t.error();

@@ -12,7 +12,6 @@
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/display/Fonts.hpp"
 #include "framework/display/ReferencePoints.hpp"
-#include "model/FontFiles.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/Stage.hpp"
@@ -180,11 +179,6 @@ std::shared_ptr<platform::Sprite> Display::newSprite(
 
 // --- texts ----------------------------------------------------------------------------
 
-std::filesystem::path Display::fontFile(const std::string& fontName) {
-    Value lang = app().data().get("language");
-    return resourcePath(fontFileFor(fontName, lang.isText() ? lang.asText() : "en"));
-}
-
 TextObjectPtr Display::newText(const GroupPtr& parent, const std::string& text, double x,
                                double y, const Value& font, double size,
                                std::string_view anchor) {
@@ -194,13 +188,19 @@ TextObjectPtr Display::newText(const GroupPtr& parent, const std::string& text, 
 TextObjectPtr Display::newText(const GroupPtr& parent, const std::string& text, double x,
                                double y, double width, double height, const Value& font,
                                double size, std::string_view anchor) {
+    const std::shared_ptr<FacePicker>& faces = Fonts::of(app()).picker();
+    std::string fontName = fontNameOf(font);
+    const FontFace face = faces->faceFor(fontName, text);
     platform::TextStyle style;
-    style.fontPath = fontFile(fontNameOf(font)).string();
+    style.fontPath = faces->pathOf(face);
+    style.emboldened = face.emboldened;
     style.size = size;
     style.boxWidth = std::max(0.0, width);
     style.boxHeight = std::max(0.0, height);
     auto inner = platform::Text::make(app().engine().renderer(), text, style);
     auto t = TextObject::make(inner, app().get<ContentScale>().scale());
+    t->useFaces(faces, std::move(fontName));
+    faces->track(t);
     if (parent) parent->insert(t);
     refs_->set(t, anchor);
     methods_->set(t);

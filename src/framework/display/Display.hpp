@@ -141,6 +141,7 @@ public:
     // --- texts ------------------------------------------------------------------------
     // One line at (x, y) (its anchor point there; absent or unknown anchor: centre), in a
     // font record or platform font name (nil: the default font) at a size in content points.
+    // Its face comes from Fonts and follows its text and the language.
     TextObjectPtr newText(const GroupPtr& parent, const std::string& text, double x, double y,
                           const Value& font, double size, std::string_view anchor = "c");
     // Wrapped in a box of width by height (a height of 0 grows with the lines).
@@ -155,8 +156,6 @@ public:
                                                  double size);
     // The lines newParagraph makes of a text (each ends with a space).
     static std::vector<std::string> wrapParagraph(const std::string& text, std::size_t width);
-    // The font file a text of a font name is drawn with in the store's language.
-    std::filesystem::path fontFile(const std::string& fontName);
 
     // --- groups -----------------------------------------------------------------------
     GroupPtr newGroup(std::initializer_list<platform::DisplayPtr> children = {});

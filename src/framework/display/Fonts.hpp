@@ -1,14 +1,31 @@
-// Font records: a platform font name with the glyph offsets that one platform needs (iOS
-// draws these faces a few points high), registered as globals and kept in the store.
+// Font records (a platform font name with the glyph offsets that one platform needs: iOS draws
+// these faces a few points high), registered as globals and kept in the store, and the faces
+// behind the font names.
+//
+// Which face file draws a text is the game's choice, handed to Fonts by the start-up as a
+// FontFaceTable: for each font name one face for alphabetic scripts (Latin, Greek, Cyrillic)
+// and one for Chinese, Japanese and Korean. Every framework text picks its face again whenever
+// its content or the language changes:
+//
+//   fonts.setFaces(table);                 // start-up
+//   fonts.setLanguageSource([&] { ... });  // the code texts of no particular script follow
+//   fonts.refreshTexts();                  // after the language changed
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/u.hpp"
 #include "platform/Value.hpp"
 
 namespace iq {
+
+class TextObject;
 
 struct FontRecord {
     std::string name;
@@ -26,6 +43,68 @@ struct FontRecord {
 // given, or empty for the default font.
 std::string fontNameOf(const Value& font);
 
+// The script of a text, as far as the choice of its face goes.
+enum class Script {
+    Neutral,     // digits, punctuation and blanks only: the language decides
+    Alphabetic,  // a letter of Latin, Greek, Cyrillic or another alphabet
+    Cjk,         // a Han character, kana, Hangul, or CJK punctuation and full-width forms
+};
+
+// Cjk when any character is Chinese, Japanese or Korean; otherwise Alphabetic when any
+// character is a letter; otherwise Neutral. Bytes that are not valid UTF-8 count as letters.
+Script scriptOf(std::string_view utf8);
+
+struct FontFace {
+    std::string file;         // relative to the resource folder; empty: the platform's default
+    bool emboldened = false;  // strokes thickened, for a face with no bold of its own
+    bool operator==(const FontFace&) const = default;
+};
+
+// The faces behind the font names.
+struct FontFaceTable {
+    struct Entry {
+        std::string fontName;
+        FontFace alphabetic;
+        FontFace cjk;
+    };
+    // The first entry also serves names that are not listed (a system font name, no name).
+    std::vector<Entry> fonts;
+    // Languages whose script-neutral texts (a score, "x10") take the CJK face, so that their
+    // digits match the texts around them.
+    std::vector<std::string> cjkLanguages;
+
+    const Entry* find(std::string_view fontName) const;
+};
+
+// Picks faces from the table handed to Fonts and keeps track of the live texts that use it.
+class FacePicker {
+public:
+    explicit FacePicker(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {}
+
+    void setFaces(FontFaceTable table) { table_ = std::move(table); }
+    const FontFaceTable& faces() const { return table_; }
+    void setLanguageSource(std::function<std::string()> source) { language_ = std::move(source); }
+    std::string language() const { return language_ ? language_() : std::string(); }
+
+    // The face of a text of fontName: by the script of its characters, by the language when
+    // they have none. With no table handed, the platform's default face.
+    FontFace faceFor(std::string_view fontName, std::string_view text) const;
+    // The file to open for a face (empty for the platform's default).
+    std::string pathOf(const FontFace& face) const;
+
+    void track(const std::shared_ptr<TextObject>& text);
+    // Every live text that uses this picker picks its face again.
+    void refreshTexts();
+    std::size_t liveTexts();
+
+private:
+    std::filesystem::path resourceDir_;
+    FontFaceTable table_;
+    std::function<std::string()> language_;
+    std::vector<std::weak_ptr<TextObject>> texts_;
+    std::size_t pruneAt_ = 64;
+};
+
 class Fonts : public Module {
 public:
     // Hands `print("fonts")` of the Print module the font list.
@@ -36,8 +115,22 @@ public:
     // only; elsewhere both are 0.
     FontRecord init(const std::string& fontName, const std::string& globalName,
                     double xOffset = 0, double yOffset = 0);
-    // Writes the name of every font the game has installed to the console, one per line.
+    // Writes the name of every font the game has faces for to the console, one per line.
     void print();
+
+    // The start-up's choice of faces, and where the current language comes from.
+    void setFaces(FontFaceTable table);
+    void setLanguageSource(std::function<std::string()> source);
+    // After a change of language: every live text picks its face again.
+    void refreshTexts() { picker_->refreshTexts(); }
+
+    FontFace faceFor(std::string_view fontName, std::string_view text) const {
+        return picker_->faceFor(fontName, text);
+    }
+    const std::shared_ptr<FacePicker>& picker() const { return picker_; }
+
+private:
+    std::shared_ptr<FacePicker> picker_;
 };
 
 }  // namespace iq

@@ -1,6 +1,7 @@
 #include "framework/display/TextObject.hpp"
 
 #include "framework/display/Colors.hpp"
+#include "framework/display/Fonts.hpp"
 
 namespace iq {
 
@@ -19,6 +20,24 @@ void TextObject::applyOffsets(double dx, double dy) {
     yOffset = dy;
     x += dx;
     y += dy;
+}
+
+void TextObject::setText(std::string t) {
+    if (t == inner_->text()) return;
+    inner_->setText(std::move(t));
+    pickFace();
+}
+
+void TextObject::useFaces(std::shared_ptr<FacePicker> picker, std::string fontName) {
+    faces_ = std::move(picker);
+    fontName_ = std::move(fontName);
+    pickFace();
+}
+
+void TextObject::pickFace() {
+    if (!faces_) return;
+    const FontFace face = faces_->faceFor(fontName_, inner_->text());
+    inner_->setFont(faces_->pathOf(face), face.emboldened);
 }
 
 double TextObject::size() const { return inner_->size() / scale_; }

@@ -1,6 +1,8 @@
 // The framework's text: a platform text drawn shifted by its font's glyph offsets, that
 // reports and takes its position without them, takes colour strings, and whose size written
-// after creation is in content points.
+// after creation is in content points. Its face follows what it shows: a text picks its face
+// again (from its font name and the script of its characters) whenever its content changes,
+// and when Fonts is told the language changed.
 #pragma once
 
 #include <memory>
@@ -12,6 +14,8 @@
 #include "platform/Value.hpp"
 
 namespace iq {
+
+class FacePicker;
 
 class TextObject : public platform::DisplayObject {
 public:
@@ -46,8 +50,13 @@ public:
     void setTextGradient(const platform::Gradient& g) { inner_->setTextGradient(g); }
 
     const std::string& text() const { return inner_->text(); }
-    void setText(std::string t) { inner_->setText(std::move(t)); }
-    void setFont(std::string path) { inner_->setFont(std::move(path)); }
+    // Shows another text, in the face that suits it.
+    void setText(std::string t);
+    // The faces this text picks from, by the font name it asks for; picks one at once.
+    void useFaces(std::shared_ptr<FacePicker> picker, std::string fontName);
+    const std::string& fontName() const { return fontName_; }
+    // Picks the face for the text as it stands (nothing without a picker).
+    void pickFace();
     const platform::Color& textColor() const { return inner_->textColor(); }
     platform::Text& platformText() { return *inner_; }
     const platform::Text& platformText() const { return *inner_; }
@@ -63,6 +72,8 @@ public:
 private:
     platform::TextPtr inner_;
     double scale_ = 1;
+    std::shared_ptr<FacePicker> faces_;
+    std::string fontName_;
 };
 
 using TextObjectPtr = std::shared_ptr<TextObject>;

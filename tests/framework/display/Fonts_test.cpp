@@ -1,6 +1,12 @@
-// Font records and their offsets by platform, the installed-font listing, the older sprite
-// form, and the display group as the registry installs it.
+// Font records and their offsets by platform, the choice of a text's face and its following
+// the text and the language, the font listing, the older sprite form, and the display group
+// as the registry installs it.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "DisplayFixture.hpp"
 #include "framework/core/Data.hpp"
@@ -8,7 +14,6 @@
 #include "framework/display/Fonts.hpp"
 #include "framework/display/ReferencePoints.hpp"
 #include "framework/display/Sprite.hpp"
-#include "model/FontFiles.hpp"
 
 namespace iq {
 namespace {
@@ -40,25 +45,117 @@ TEST(FontsTest, RecordsAndNames) {
     EXPECT_FALSE(FontRecord::fromValue(Value(Table::record({{"xOffset", 1}}))));
 }
 
-TEST(FontsTest, TextsTakeTheFaceOfTheLanguage) {
+TEST(FontsTest, TheScriptOfATextIsThatOfItsCharacters) {
+    const std::pair<const char*, Script> cases[] = {
+        {"Play", Script::Alphabetic},
+        {"Жар", Script::Alphabetic},           // Cyrillic
+        {"Ελληνικά", Script::Alphabetic},      // Greek
+        {"Français!", Script::Alphabetic},
+        {"遊ぶ", Script::Cjk},                  // Han and hiragana
+        {"ラウンド 3", Script::Cjk},            // katakana with a number
+        {"한국어", Script::Cjk},                // Hangul
+        {"OK！", Script::Cjk},                 // a full-width sign makes it a CJK text
+        {"Facebook: ログイン", Script::Cjk},
+        {"12,345", Script::Neutral},
+        {"x10 …", Script::Alphabetic},
+        {"3 – 4 · 5", Script::Neutral},        // dashes and dots are punctuation
+        {"", Script::Neutral},
+        {"\xff\xfe", Script::Alphabetic},      // broken UTF-8 is never taken for CJK
+    };
+    for (const auto& [text, script] : cases) EXPECT_EQ(scriptOf(text), script) << text;
+}
+
+// Two faces from the built resource folder stand in for a game's choice.
+FontFaceTable twoFaceTable() {
+    FontFaceTable t;
+    t.fonts = {{"Body", {"fonts/DejaVuSans.ttf", false}, {"fonts/WenQuanYiMicroHei.ttc", false}},
+               {"Heavy", {"fonts/DejaVuSans-Bold.ttf", false}, {"fonts/WenQuanYiMicroHei.ttc", true}}};
+    t.cjkLanguages = {"ja"};
+    return t;
+}
+
+std::string fileOf(const TextObjectPtr& t) {
+    return std::filesystem::path(t->platformText().style().fontPath).filename().string();
+}
+
+TEST(FontsTest, FacesComeFromTheFontNameTheScriptAndForDigitsTheLanguage) {
     testing::DisplayFixture f;
+    Fonts& fonts = Fonts::of(*f.app);
+    fonts.setFaces(twoFaceTable());
+    std::string language = "en";
+    fonts.setLanguageSource([&] { return language; });
+    struct Case {
+        const char* font;
+        const char* text;
+        const char* language;
+        FontFace face;
+    };
+    const Case cases[] = {
+        {"Body", "Play", "en", {"fonts/DejaVuSans.ttf", false}},
+        {"Heavy", "Раунд", "ru", {"fonts/DejaVuSans-Bold.ttf", false}},
+        {"Heavy", "ラウンド", "en", {"fonts/WenQuanYiMicroHei.ttc", true}},
+        {"Body", "ラウンド", "ja", {"fonts/WenQuanYiMicroHei.ttc", false}},
+        {"Heavy", "1,200", "en", {"fonts/DejaVuSans-Bold.ttf", false}},
+        {"Heavy", "1,200", "ja", {"fonts/WenQuanYiMicroHei.ttc", true}},
+        {"Helvetica", "Play", "en", {"fonts/DejaVuSans.ttf", false}},  // unknown: the first
+        {"", "再生", "en", {"fonts/WenQuanYiMicroHei.ttc", false}},
+    };
+    for (const auto& c : cases) {
+        language = c.language;
+        EXPECT_EQ(fonts.faceFor(c.font, c.text), c.face) << c.font << " " << c.text;
+    }
+}
+
+TEST(FontsTest, ATextPicksItsFaceAgainWhenItsContentOrTheLanguageChanges) {
+    testing::DisplayFixture f;
+    Fonts& fonts = Fonts::of(*f.app);
+    fonts.setFaces(twoFaceTable());
+    std::string language = "en";
+    fonts.setLanguageSource([&] { return language; });
     Display& d = f.display();
-    EXPECT_EQ(d.fontFile("CasinoHand").filename(), "CasinoHand.ttf");
-    f.app->data().set("language", Value("ja"));
-    EXPECT_EQ(d.fontFile("CasinoHand").filename(), "WenQuanYiMicroHei.ttc");
-    auto t = d.newText(nullptr, "\xe3\x81\x82", 0, 0, Value("CasinoHand"), 12);
-    EXPECT_EQ(std::filesystem::path(t->platformText().style().fontPath).filename(),
-              "WenQuanYiMicroHei.ttc");
+    auto label = d.newText(nullptr, "Play", 0, 0, FontRecord{"Heavy", 0, 0}.toValue(), 20);
+    auto score = d.newText(nullptr, "100", 0, 0, Value("Heavy"), 20);
+    EXPECT_EQ(fileOf(label), "DejaVuSans-Bold.ttf");
+    const double latinWidth = label->width();
+
+    // Made in English, shown in Japanese: the face follows the new content at once.
+    label->setText("遊ぶ");
+    EXPECT_EQ(fileOf(label), "WenQuanYiMicroHei.ttc");
+    EXPECT_TRUE(label->platformText().style().emboldened);
+    EXPECT_GT(label->width(), 0);
+    EXPECT_NE(label->width(), latinWidth);
+
+    // Digits alone follow the language, once Fonts is told that it changed.
+    EXPECT_EQ(fileOf(score), "DejaVuSans-Bold.ttf");
+    language = "ja";
+    EXPECT_EQ(fileOf(score), "DejaVuSans-Bold.ttf");
+    fonts.refreshTexts();
+    EXPECT_EQ(fileOf(score), "WenQuanYiMicroHei.ttc");
+
+    label->setText("Play");
+    EXPECT_EQ(fileOf(label), "DejaVuSans-Bold.ttf");
+    EXPECT_FALSE(label->platformText().style().emboldened);
+    EXPECT_NEAR(label->width(), latinWidth, 1e-9);
+
+    // Texts that are gone are forgotten.
+    score.reset();
+    label.reset();
+    EXPECT_EQ(fonts.picker()->liveTexts(), 0u);
+}
+
+TEST(FontsTest, WithoutFacesTextsUseThePlatformsDefaultFace) {
+    testing::DisplayFixture f;
+    auto t = f.display().newText(nullptr, "Play", 0, 0, Value("CasinoHand"), 12);
+    EXPECT_EQ(t->platformText().style().fontPath, "");
     EXPECT_GT(t->width(), 0);
 }
 
-TEST(FontsTest, PrintListsTheInstalledFonts) {
+TEST(FontsTest, PrintListsTheFontsThatHaveFaces) {
     testing::DisplayFixture f;
-    Fonts::of(*f.app);
+    Fonts::of(*f.app).setFaces(twoFaceTable());
     f.console.clear();
     Fonts::of(*f.app).print();
-    ASSERT_EQ(f.console.size(), LATIN_FONT_FILES.size());
-    EXPECT_EQ(f.console[0], std::string(LATIN_FONT_FILES[0].fontName));
+    EXPECT_EQ(f.console, (std::vector<std::string>{"Body", "Heavy"}));
 }
 
 TEST(DisplayGroupTest, TheRegistryHoldsTheLayersModules) {
