@@ -163,11 +163,11 @@ void runEntry(App& app, const std::vector<PluginEntry>& available, const Edition
     // operations, so both are in place here.
     setBuildConstants(app, edition);
 
-    // The interface-language table, reached by its name.
-    app.provide(std::string(Translations::MODULE_NAME), Translations::factory());
     app.extend({"Fonts", "Inventory", "Loop", "Audio", "Print"});
+    // The interface-language table, kept in the registry under its name for the plug-ins.
+    Translations::of(app);
     // The faces behind the font names, and the language that texts of digits alone follow.
-    Fonts& fonts = Fonts::of(app);
+    Fonts& fonts = app.get<Fonts>();
     fonts.setFaces(gameFontFaces());
     fonts.setLanguageSource([&app] { return Translations::of(app).language(); });
     app.extend("display");

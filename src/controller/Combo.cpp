@@ -8,7 +8,7 @@
 #include "framework/display/Display.hpp"
 #include "framework/display/Transition.hpp"
 #include "framework/util/Inventory.hpp"
-#include "model/TranslationTable.hpp"
+#include "model/Translations.hpp"
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Stage.hpp"

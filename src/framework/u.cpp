@@ -108,8 +108,7 @@ std::optional<EventNameTable> App::pluginEvents(const std::string& name) const {
 }
 
 ModulePtr App::depends(const std::string& key) {
-    // Manifest keys, and the game's own modules that the start-up supplied by name.
-    if (!manifest().find(key) && factories_.count(key) == 0) return nullptr;
+    if (!manifest().find(key)) return nullptr;
     if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
     ModulePtr m;
     if (auto f = factories_.find(key); f != factories_.end())

@@ -119,8 +119,7 @@ public:
 
     // --- module catalogue ---------------------------------------------------------------
     // Supplies the factory of a manifest key that the framework core does not build itself
-    // (display, audio, fonts ...), or of a module of the game reached by its name
-    // ("model.Translations"). Manifest keys without a factory load as an empty Module.
+    // (display, audio, fonts ...). Keys without a factory load as an empty Module.
     void provide(const std::string& key, ModuleFactory factory);
     // Makes a plug-in loadable by `plugin(name)`.
     void providePlugin(const std::string& name, PluginSource source);
@@ -128,8 +127,8 @@ public:
     std::optional<EventNameTable> pluginEvents(const std::string& name) const;
 
     // --- registry operations --------------------------------------------------------------
-    // Loads a manifest module (or a supplied one) once and returns it, without registering
-    // it; nothing (and no error) for a key that is neither.
+    // Loads a manifest module once and returns it, without registering it; nothing (and no
+    // error) for a key the manifest lacks.
     ModulePtr depends(const std::string& key);
     // Installs everything silently after the banner "Extending everything".
     void extend();

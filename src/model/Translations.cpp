@@ -140,20 +140,8 @@ Translations::Translations(App& app, std::string key) : Module(app, std::move(ke
         reload();
         // Texts already on screen follow the new language's faces until their owners
         // refresh their words.
-        if (auto fonts = this->app().module<Fonts>("Fonts")) fonts->refreshTexts();
+        this->app().get<Fonts>().refreshTexts();
     });
-}
-
-Translations& Translations::of(App& app) {
-    auto m = app.module<Translations>(std::string(MODULE_NAME));
-    if (!m) throw AppError("Module " + std::string(MODULE_NAME) + " is not available");
-    return *m;
-}
-
-ModuleFactory Translations::factory() {
-    return [](App& app, const std::string& key) -> ModulePtr {
-        return std::make_shared<Translations>(app, key);
-    };
 }
 
 std::filesystem::path Translations::file() const {

@@ -2,8 +2,9 @@
 // from "lang/translations.json".
 //
 // `LanguageTable` is the table itself. `Translations` is the module the game reaches by its
-// name ("model.Translations"): it looks a key up at the store's `language`, reloads itself
-// whenever `translations`/`translated` is sent, and carries out a change of language.
+// name ("model.Translations", kept in the registry): it looks a key up at the store's
+// `language`, reloads itself whenever `translations`/`translated` is sent, and carries out a
+// change of language.
 //
 //   Translations::of(app).text("Play")      // in the store's language
 //   translate(app, "Play")                  // the same
@@ -81,7 +82,9 @@ private:
 
 class Translations : public Module {
 public:
-    static constexpr std::string_view MODULE_NAME = "model.Translations";
+    // The name it is reached by, in the registry.
+    static constexpr const char* KEY = "model.Translations";
+    static constexpr std::string_view MODULE_NAME = KEY;
     static constexpr auto& LANGUAGE_CODES = LanguageTable::LANGUAGE_CODES;
     static constexpr std::string_view FALLBACK_CODE = LanguageTable::FALLBACK_CODE;
     static constexpr std::string_view RESOURCE_NAME = LanguageTable::RESOURCE_NAME;
@@ -90,11 +93,8 @@ public:
 
     // Reads the table from the resource folder and listens to `translations`.
     Translations(App& app, std::string key);
-    // The module of this App (made on first use); throws AppError when the start-up did not
-    // supply it.
-    static Translations& of(App& app);
-    // What the start-up hands to `provide` under MODULE_NAME.
-    static ModuleFactory factory();
+    // The module of this App, made on first use (app.getOrMake<Translations>()).
+    static Translations& of(App& app) { return app.getOrMake<Translations>(); }
 
     // The text of key in the store's language, or in the given code.
     std::string text(std::string_view key) const;

@@ -5,7 +5,7 @@
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"
 #include "helpers/View.hpp"
-#include "model/TranslationTable.hpp"
+#include "model/Translations.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
 #include "platform/Shapes.hpp"

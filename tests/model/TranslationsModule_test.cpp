@@ -34,9 +34,10 @@ std::string fileOf(const TextObjectPtr& t) {
 TEST(TranslationsModule, IsReachedByItsNameAndLooksUpAtTheStoresLanguage) {
     test::Harness h({.boot = true});
     App& app = appOf(h);
-    auto byName = app.module<Translations>("model.Translations");
-    ASSERT_TRUE(byName);
+    auto byName = app.registry().get("model.Translations").as<Translations>();
+    ASSERT_TRUE(byName) << "made by the start-up and kept under its name";
     EXPECT_EQ(byName.get(), &Translations::of(app));
+    EXPECT_EQ(byName.get(), &app.getOrMake<Translations>("model.Translations"));
     EXPECT_TRUE(byName->has("Hud Explanation"));
     EXPECT_FALSE(byName->has("No such objective"));
 
@@ -131,7 +132,6 @@ struct SmallTable {
         ao.console = [this](const std::string& s) { console.push_back(s); };
         ao.applicationEvents = applicationEventTable();
         app = std::make_unique<App>(*engine, ao);
-        app->provide(std::string(Translations::MODULE_NAME), Translations::factory());
     }
     ~SmallTable() {
         app.reset();
@@ -165,15 +165,6 @@ TEST(TranslationsModule, ReloadsOnTranslationsAndKeepsItsTableWhenTheFileBreaks)
     EXPECT_EQ(t.text("Go"), "Weiter") << "a broken file never empties the table";
     EXPECT_NE(std::string(s.console.empty() ? "" : s.console.back()).find("not valid JSON"),
               std::string::npos);
-}
-
-TEST(TranslationsModule, AnAppWithoutTheModuleSaysSo) {
-    test::Harness h;
-    AppOptions ao;
-    ao.console = [](const std::string&) {};
-    App app(h.engine(), ao);
-    EXPECT_FALSE(app.module<Translations>("model.Translations"));
-    EXPECT_THROW(Translations::of(app), std::exception);
 }
 
 }  // namespace

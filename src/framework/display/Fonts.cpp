@@ -138,12 +138,6 @@ Fonts::Fonts(App& app, std::string key)
     });
 }
 
-Fonts& Fonts::of(App& app) {
-    auto m = app.module<Fonts>("Fonts");
-    if (!m) throw AppError("Module Fonts is not available");
-    return *m;
-}
-
 FontRecord Fonts::init(const std::string& fontName, const std::string& globalName,
                        double xOffset, double yOffset) {
     FontRecord r{fontName, 0, 0};

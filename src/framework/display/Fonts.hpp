@@ -107,9 +107,10 @@ private:
 
 class Fonts : public Module {
 public:
+    static constexpr const char* KEY = "Fonts";
     // Hands `print("fonts")` of the Print module the font list.
     Fonts(App& app, std::string key);
-    static Fonts& of(App& app);
+    static Fonts& of(App& app) { return app.get<Fonts>(); }
 
     // Sets the global `globalName` to a new record of fontName. The offsets apply on iOS
     // only; elsewhere both are 0.
