@@ -4,6 +4,7 @@
 #include "Boot.hpp"
 
 #include "Entry.hpp"
+#include "controller/menu/MenuWidget.hpp"
 #include "KeyRouter.hpp"
 #include "Lifecycle.hpp"
 #include "events.hpp"
@@ -20,6 +21,7 @@
 #include "plugin/TextDropShadow/DropShadowText.hpp"
 #include "scene/StandInScreen.hpp"
 #include "scene/layout.hpp"
+#include "scene/modeSelect.hpp"
 #include "scene/title.hpp"
 #include "screen_splash.hpp"
 
@@ -34,7 +36,9 @@ std::vector<PluginEntry> availablePlugins() {
 
 // The screens the renderer can make by name.
 void registerScenes(View& view) {
+    registerMenuWidgets(view);
     registerTitleScene(view);
+    registerModeSelectScene(view);
     registerLayoutScene(view);  // the developer's scene chooser
     registerStandInScreens(view);
 }
@@ -69,7 +73,7 @@ GameApplication::GameApplication(platform::Engine& engine, const platform::RunOp
     if (!scene_.empty() && !view.hasScene(scene_))
         throw platform::UsageError("There is no scene named " + scene_);
 
-    lifecycle_ = std::make_unique<LifecycleHandler>(*app_, nullptr, [this] { show(); });
+    lifecycle_ = std::make_unique<LifecycleHandler>(*app_, [this] { show(); });
 
     // Developer builds: the debug menu opens on a finger held still for a second.
     if (options.dev) Beta::of(*app_).enable("debug");

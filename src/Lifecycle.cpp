@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controller/InfoPopup.hpp"
+#include "controller/PopupWindow.hpp"
 #include "framework/core/State.hpp"
 #include "framework/core/Comm.hpp"
 #include "framework/core/Constants.hpp"
@@ -15,34 +17,10 @@
 
 namespace iq {
 
-// --- stand-in card ------------------------------------------------------------------------
-
-platform::TweenHandle LoggingPromptUi::showInfoPopup(const std::string& title,
-                                                     std::function<void()> onAccept) {
-    calls_.push_back("InfoPopup " + title);
-    onAccept_ = std::move(onAccept);
-    app_.comm().alert("InfoPopup: " + title);
-    return {};
-}
-
-void LoggingPromptUi::openPopupWindow(const std::string& kind, const std::string& /*url*/) {
-    calls_.push_back("PopupWindow " + kind);
-    app_.comm().alert("PopupWindow: " + kind);
-}
-
-bool LoggingPromptUi::accept() {
-    if (!onAccept_) return false;
-    auto fn = std::exchange(onAccept_, {});
-    fn();
-    return true;
-}
-
 // --- the handler --------------------------------------------------------------------------
 
-LifecycleHandler::LifecycleHandler(App& app, std::shared_ptr<PromptUi> ui,
-                                   std::function<void()> showSplash)
-    : app_(app), ui_(std::move(ui)), showSplash_(std::move(showSplash)) {
-    if (!ui_) ui_ = std::make_shared<LoggingPromptUi>(app);
+LifecycleHandler::LifecycleHandler(App& app, std::function<void()> showSplash)
+    : app_(app), showSplash_(std::move(showSplash)) {
     systemListener_ = app.engine().input().addSystemListener(
         [this](const platform::SystemEvent& e) { handle(e.type); });
 }
@@ -101,13 +79,14 @@ void LifecycleHandler::arrangeStartPrompt() {
         app_.manager().listen(listeners_, "render", [this](const AppEvent& ev) {
             if (ev.phase != "began") return;
             promptTimer_->cancel();
-            promptTween_.cancel();
+            // A card that has not popped in yet goes with it.
+            if (auto card = promptCard_.lock()) card->cancelPopIn();
         });
     });
 }
 
 void LifecycleHandler::openPrompt() {
-    promptTween_ = ui_->showInfoPopup("Fan Prompt", [this] { acceptPrompt(); });
+    promptCard_ = InfoPopup::open(app_, "Fan Prompt", [this] { acceptPrompt(); });
 }
 
 void LifecycleHandler::acceptPrompt() {
@@ -117,10 +96,15 @@ void LifecycleHandler::acceptPrompt() {
         app_.comm().alert("Fan club: no site configured");
         return;
     }
-    ui_->openPopupWindow("web", page);
+    PopupWindow::open(app_, "web", page);
 }
 
 bool LifecycleHandler::promptPending() { return promptTimer_.get().isActive(); }
+
+std::shared_ptr<InfoPopup> LifecycleHandler::promptCard() const {
+    auto card = promptCard_.lock();
+    return card && !card->gone() ? card : nullptr;
+}
 
 void LifecycleHandler::resume() {
     audioTimer_ = app_.engine().timers().performWithDelay(

@@ -1,7 +1,8 @@
 // The one handler of the application's lifecycle: on start it prepares the episode results,
 // reads the store, sets the episode counter and shows the splash; it pauses and resumes the
 // audio around a suspend, keeps the store on suspend and exit, and offers the fan-club
-// sign-up on every fifth start or resume until the player accepts it.
+// sign-up (its info card, then the sign-up page in a web window) on every fifth start or
+// resume until the player accepts it.
 #pragma once
 
 #include <cstdint>
@@ -19,36 +20,7 @@
 
 namespace iq {
 
-// The card and the web window the prompt is shown with; the screens plug in the real ones.
-class PromptUi {
-public:
-    virtual ~PromptUi() = default;
-    // Shows the info card titled by a language key ("Fan Prompt") whose accept button calls
-    // onAccept; returns the card's pop-in tween, which the caller may cancel.
-    virtual platform::TweenHandle showInfoPopup(const std::string& title,
-                                                std::function<void()> onAccept) = 0;
-    // Opens a popup window of a kind ("web") on an address.
-    virtual void openPopupWindow(const std::string& kind, const std::string& url) = 0;
-};
-
-// Until the screens bring their card: writes each call to the console and remembers it.
-class LoggingPromptUi : public PromptUi {
-public:
-    explicit LoggingPromptUi(App& app) : app_(app) {}
-    platform::TweenHandle showInfoPopup(const std::string& title,
-                                        std::function<void()> onAccept) override;
-    void openPopupWindow(const std::string& kind, const std::string& url) override;
-
-    // "InfoPopup Fan Prompt", "PopupWindow web" (addresses are not kept: they may carry ids).
-    const std::vector<std::string>& calls() const { return calls_; }
-    // Presses the accept button of the last card shown; false when there is none.
-    bool accept();
-
-private:
-    App& app_;
-    std::vector<std::string> calls_;
-    std::function<void()> onAccept_;
-};
+class InfoPopup;
 
 class LifecycleHandler {
 public:
@@ -64,7 +36,7 @@ public:
 
     // Registers itself on the engine's lifecycle events for as long as it lives. showSplash
     // runs at application start, after the store has been read.
-    LifecycleHandler(App& app, std::shared_ptr<PromptUi> ui, std::function<void()> showSplash);
+    LifecycleHandler(App& app, std::function<void()> showSplash);
     ~LifecycleHandler();
     LifecycleHandler(const LifecycleHandler&) = delete;
     LifecycleHandler& operator=(const LifecycleHandler&) = delete;
@@ -80,11 +52,8 @@ public:
 
     // Whether a prompt is waiting to be shown (its timer runs).
     bool promptPending();
-    PromptUi& ui() { return *ui_; }
-    // The screens hand in their real card here; null keeps the one in use.
-    void setUi(std::shared_ptr<PromptUi> ui) {
-        if (ui) ui_ = std::move(ui);
-    }
+    // The prompt's card while it is on screen (null otherwise).
+    std::shared_ptr<InfoPopup> promptCard() const;
 
 private:
     void start();
@@ -97,14 +66,13 @@ private:
     void openPrompt();
 
     App& app_;
-    std::shared_ptr<PromptUi> ui_;
     std::function<void()> showSplash_;
     std::uint64_t systemListener_ = 0;
     Scope listeners_;
     ListenerRef titleListener_;
     platform::ScopedTimer promptTimer_;
     platform::ScopedTimer audioTimer_;
-    platform::TweenHandle promptTween_;
+    std::weak_ptr<InfoPopup> promptCard_;
 };
 
 }  // namespace iq

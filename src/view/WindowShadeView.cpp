@@ -28,9 +28,9 @@ std::shared_ptr<WindowShadeView> WindowShadeView::make(App& app, bool withHandle
     upper->y = 0;
     auto lower = frame(sheet, "pullDownBg");
     lower->setReferencePoint(platform::Anchor::BottomLeft);
-    lower->yScale = -1;
+    lower->yScale = -lower->yScale;
     lower->x = 0;
-    lower->y = upper->height() - PAPER_OVERLAP;
+    lower->y = upper->height() * upper->yScale - PAPER_OVERLAP;
     view->backdrop_ = platform::Group::make({upper, lower});
     const platform::Rect paper = view->backdrop_->localBounds();
     auto& bg = *view->backdrop_;

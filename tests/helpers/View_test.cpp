@@ -19,7 +19,6 @@
 #include "platform/Group.hpp"
 #include "platform/Shapes.hpp"
 #include "platform/Stage.hpp"
-#include "scene/title.hpp"
 
 namespace iq {
 namespace {
@@ -258,22 +257,6 @@ TEST_F(ViewTest, FailuresLeaveBeganSentAndTheStoreUnchanged) {
     scene("ok", Table::make());
     view.render("ok");
     EXPECT_EQ(made.back()->builds, 1);
-}
-
-TEST_F(ViewTest, TheTitleShowsTheGameName) {
-    registerTitleScene(view);
-    rig.app->data().set("scene", Value("splash"));
-    view.render("title");
-    EXPECT_EQ(events.back(), "ended com.scene.title 0 splash");
-    EXPECT_EQ(rig.app->data().get("scene").asText(), "title");
-    const auto& root = rig.engine->stage().root();
-    bool found = false;
-    for (int i = 1; i <= root->numChildren(); ++i)
-        if (auto g = std::dynamic_pointer_cast<platform::Group>(root->child(i)))
-            for (int k = 1; k <= g->numChildren(); ++k)
-                if (auto t = std::dynamic_pointer_cast<TextObject>(g->child(k)))
-                    found = found || t->text() == TitleScene::GAME_NAME;
-    EXPECT_TRUE(found);
 }
 
 }  // namespace

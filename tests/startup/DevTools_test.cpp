@@ -63,7 +63,8 @@ TEST(DevTools, MenuSectorsRunTheirTools) {
     test::Harness h({.boot = true, .dev = true});
     h.step(70);
     Beta& beta = Beta::of(appOf(h));
-    hold(h, 160, 240, 31);  // opens; this release only arms the close
+    // Held over the title's logo, which takes no touches (the Play button would).
+    hold(h, 160, 100, 31);  // opens; this release only arms the close
     ASSERT_TRUE(beta.menuShown());
     h.step(15);
 

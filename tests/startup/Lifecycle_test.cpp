@@ -3,8 +3,14 @@
 // and exit.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "Boot.hpp"
 #include "Lifecycle.hpp"
+#include "controller/InfoPopup.hpp"
+#include "platform/Native.hpp"
+#include "platform/Stage.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/util/Inventory.hpp"
@@ -21,9 +27,6 @@ using platform::Lifecycle;
 
 GameApplication& gameOf(test::Harness& h) { return dynamic_cast<GameApplication&>(*h.app()); }
 App& appOf(test::Harness& h) { return gameOf(h).app(); }
-LoggingPromptUi& uiOf(test::Harness& h) {
-    return dynamic_cast<LoggingPromptUi&>(gameOf(h).lifecycle().ui());
-}
 std::string fileOf(test::Harness& h) {
     return platform::Files::readFile(h.dataDir() / DATA_FILE).value_or("");
 }
@@ -31,10 +34,33 @@ std::string fileOf(test::Harness& h) {
 void writeStore(test::Harness& h, const std::string& text) {
     ASSERT_TRUE(platform::Files::writeFileAtomic(h.dataDir() / DATA_FILE, text));
 }
-int prompts(test::Harness& h) {
-    int n = 0;
-    for (const auto& c : uiOf(h).calls()) n += c == "InfoPopup Fan Prompt";
-    return n;
+// The fan-club cards seen so far: step() looks at the stage after every frame.
+struct PromptWatch {
+    std::set<const InfoPopup*> seen;
+    void look(test::Harness& h) {
+        for (const auto& child : h.engine().stage().root()->children())
+            if (auto card = std::dynamic_pointer_cast<InfoPopup>(child))
+                if (card->title() == "Fan Prompt") seen.insert(card.get());
+    }
+};
+std::map<const test::Harness*, PromptWatch> watches;
+void step(test::Harness& h, int frames = 1) {
+    if (h.frame() == 0) watches[&h] = {};  // a new harness (maybe at an old one's address)
+    for (int i = 0; i < frames; ++i) {
+        h.step();
+        watches[&h].look(h);
+    }
+}
+int prompts(test::Harness& h) { return static_cast<int>(watches[&h].seen.size()); }
+// Taps the card's Join button once it has popped in.
+bool accept(test::Harness& h) {
+    auto card = gameOf(h).lifecycle().promptCard();
+    if (!card) return false;
+    step(h, 6);
+    const platform::Rect r = card->okButton()->contentBounds();
+    h.tap(r.x + r.w / 2, r.y + r.h / 2);
+    step(h, 4);
+    return card->gone();
 }
 
 // Frames: the title is built at frame 60 (2000 ms); the prompt follows 500 ms later.
@@ -44,7 +70,7 @@ constexpr int PROMPT_FRAME = 75;
 TEST(Lifecycle, FirstRunWritesTheDefaultsAndOpensEpisodeOne) {
     test::Harness h({.boot = true});
     EXPECT_FALSE(std::filesystem::exists(h.dataDir() / DATA_FILE));
-    h.step();
+    step(h);
     std::string file = fileOf(h);
     for (const char* entry : {"music=true~", "sfx=true~", "language=en~", "completedRound=1~",
                               "multiplier=10~", "first=true~", "ratePrompt=1~", "stars4=0~",
@@ -65,7 +91,7 @@ TEST(Lifecycle, EpisodeFollowsTheFurthestCompletedRound) {
     for (const auto& [round, episode] : cases) {
         test::Harness h({.boot = true});
         writeStore(h, "completedRound=" + std::to_string(round) + "~");
-        h.step();
+        step(h);
         EXPECT_EQ(appOf(h).inventory().number("episode"), episode) << round;
     }
 }
@@ -80,32 +106,49 @@ TEST(Lifecycle, EpisodeOfNonsenseIsTheFirst) {
 TEST(Lifecycle, FifthStartShowsThePromptHalfASecondAfterTheTitle) {
     test::Harness h({.boot = true});
     writeStore(h, "fanPrompt=4~");
-    h.step();
+    step(h);
     EXPECT_EQ(appOf(h).data().get("fanPrompt"), Value(0));
-    h.step(PROMPT_FRAME - 1);
+    step(h, PROMPT_FRAME - 1);
     EXPECT_EQ(prompts(h), 0) << "not before 500 ms after the title";
-    h.step(2);
+    step(h, 2);
     EXPECT_EQ(prompts(h), 1);
-    h.step(60);
+    step(h, 60);
     EXPECT_EQ(prompts(h), 1) << "once";
 }
 
 TEST(Lifecycle, ARenderBeforeThePromptCallsItOff) {
     test::Harness h({.boot = true});
     writeStore(h, "fanPrompt=4~");
-    h.step(TITLE_FRAME + 5);
+    step(h, TITLE_FRAME + 5);
     ASSERT_TRUE(gameOf(h).lifecycle().promptPending());
     // The player leaves the title before the half second is over.
     appOf(h).manager().dispatchEvent(AppEvent("render", "began", Value("com.scene.modeSelect")));
     EXPECT_FALSE(gameOf(h).lifecycle().promptPending());
-    h.step(60);
+    step(h, 60);
     EXPECT_EQ(prompts(h), 0);
+}
+
+TEST(Lifecycle, ARenderWhileTheCardPopsInTakesTheCardAway) {
+    test::Harness h({.boot = true});
+    writeStore(h, "fanPrompt=4~");
+    step(h, PROMPT_FRAME + 1);
+    auto card = gameOf(h).lifecycle().promptCard();
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->popIn().isActive()) << "still popping in";
+    EXPECT_EQ(appOf(h).data().get("infoPopupShowing"), Value(true));
+    appOf(h).manager().dispatchEvent(AppEvent("render", "began", Value("com.scene.modeSelect")));
+    // No half-shown card is left behind with a veil that would swallow every touch.
+    EXPECT_TRUE(card->gone());
+    EXPECT_FALSE(card->onStage());
+    EXPECT_EQ(appOf(h).data().get("infoPopupShowing"), Value(false));
+    step(h, 30);
+    EXPECT_EQ(appOf(h).data().get("fanPrompt"), Value(0)) << "not accepted";
 }
 
 TEST(Lifecycle, FourthStartShowsNoPrompt) {
     test::Harness h({.boot = true});
     writeStore(h, "fanPrompt=3~");
-    h.step(PROMPT_FRAME + 30);
+    step(h, PROMPT_FRAME + 30);
     EXPECT_EQ(prompts(h), 0);
     EXPECT_EQ(appOf(h).data().get("fanPrompt"), Value(4));
 }
@@ -114,16 +157,16 @@ TEST(Lifecycle, ResumePromptWaitsASecondAndYieldsToAnOpenCard) {
     for (bool cardOpen : {false, true}) {
         test::Harness h({.boot = true});
         writeStore(h, "fanPrompt=3~");
-        h.step(PROMPT_FRAME + 5);  // the fourth start
+        step(h, PROMPT_FRAME + 5);  // the fourth start
         h.lifecycle(Lifecycle::Suspend);
-        h.step();
+        step(h);
         h.lifecycle(Lifecycle::Resume);
-        h.step();
+        step(h);
         EXPECT_EQ(appOf(h).data().get("fanPrompt"), Value(0));
         appOf(h).data().set("infoPopupShowing", Value(cardOpen), true);
-        h.step(29);
+        step(h, 29);
         EXPECT_EQ(prompts(h), 0) << "not before 1000 ms";
-        h.step(2);
+        step(h, 2);
         EXPECT_EQ(prompts(h), cardOpen ? 0 : 1) << cardOpen;
     }
 }
@@ -134,18 +177,20 @@ TEST(Lifecycle, AcceptingStopsTheCountAndOpensTheSignUpPage) {
                                                  R"({"site": "https://maker.test"})"));
     h.engine().settings().reload(h.engine().files());
     writeStore(h, "fanPrompt=4~");
-    h.step(PROMPT_FRAME + 1);
+    step(h, PROMPT_FRAME + 1);
     ASSERT_EQ(prompts(h), 1);
-    ASSERT_TRUE(uiOf(h).accept());
+    ASSERT_TRUE(accept(h));
     App& app = appOf(h);
     EXPECT_EQ(app.data().get("fanPrompt"), Value(-999999999999999.0));
-    EXPECT_EQ(uiOf(h).calls().back(), "PopupWindow web");
+    auto web = h.engine().native().activeWebPopup();
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->url, "https://maker.test/fan-club/sign-up-mobile/");
     // Later resumes add one each and never come near the count again.
     for (int i = 0; i < 6; ++i) {
         h.lifecycle(Lifecycle::Suspend);
-        h.step();
+        step(h);
         h.lifecycle(Lifecycle::Resume);
-        h.step(40);
+        step(h, 40);
     }
     EXPECT_EQ(app.data().get("fanPrompt"), Value(-999999999999999.0 + 6));
     EXPECT_EQ(prompts(h), 1);
@@ -154,14 +199,15 @@ TEST(Lifecycle, AcceptingStopsTheCountAndOpensTheSignUpPage) {
 TEST(Lifecycle, AcceptingOfflineOpensNothing) {
     test::Harness h({.boot = true});
     writeStore(h, "fanPrompt=4~");
-    h.step(PROMPT_FRAME + 1);
-    ASSERT_TRUE(uiOf(h).accept());
-    EXPECT_EQ(uiOf(h).calls().back(), "InfoPopup Fan Prompt");
+    step(h, PROMPT_FRAME + 1);
+    ASSERT_TRUE(accept(h));
+    EXPECT_FALSE(h.engine().native().activeWebPopup());
+    EXPECT_EQ(appOf(h).data().get("infoPopupShowing"), Value(false));
 }
 
 TEST(Lifecycle, SuspendPausesTheAudioAndKeepsTheStore) {
     test::Harness h({.boot = true});
-    h.step();
+    step(h);
     App& app = appOf(h);
     platform::Audio& audio = h.engine().audio();
     auto sound = audio.loadSound("android/splash/mp3_zumoraDing.mp3");
@@ -171,38 +217,38 @@ TEST(Lifecycle, SuspendPausesTheAudioAndKeepsTheStore) {
     app.data().set("bestScore2", Value(4200), true);
 
     h.lifecycle(Lifecycle::Suspend);
-    h.step();
+    step(h);
     EXPECT_TRUE(audio.isChannelPaused(30));
     EXPECT_NE(fileOf(h).find("bestScore2=4200~"), std::string::npos) << "saved on suspend";
 
     h.lifecycle(Lifecycle::Resume);
-    h.step(3);  // 66 ms after the resume
+    step(h, 3);  // 66 ms after the resume
     EXPECT_TRUE(audio.isChannelPaused(30));
-    h.step(2);
+    step(h, 2);
     EXPECT_TRUE(audio.isChannelPlaying(30)) << "resumed 100 ms after the resume";
 }
 
 TEST(Lifecycle, ASuspendSoonAfterAResumeKeepsTheAudioPaused) {
     test::Harness h({.boot = true});
-    h.step();
+    step(h);
     platform::Audio& audio = h.engine().audio();
     auto sound = audio.loadSound("android/splash/mp3_zumoraDing.mp3");
     ASSERT_EQ(audio.play(sound, {.channel = 30, .loops = -1}), 30);
     h.lifecycle(Lifecycle::Suspend);
-    h.step();
+    step(h);
     h.lifecycle(Lifecycle::Resume);
-    h.step();
+    step(h);
     h.lifecycle(Lifecycle::Suspend);
-    h.step(10);
+    step(h, 10);
     EXPECT_TRUE(audio.isChannelPaused(30));
 }
 
 TEST(Lifecycle, ExitSavesTheStore) {
     test::Harness h({.boot = true});
-    h.step();
+    step(h);
     appOf(h).data().set("stars1", Value(3), true);
     h.lifecycle(Lifecycle::Exit);
-    h.step();
+    step(h);
     EXPECT_NE(fileOf(h).find("stars1=3~"), std::string::npos);
 }
 

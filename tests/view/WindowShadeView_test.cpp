@@ -29,6 +29,14 @@ TEST_P(WindowShadeViewTest, PaperSpansTheScreenAndTheBarOverhangsIt) {
         EXPECT_NEAR(paper.y, m.screenTop, 0.01);
         EXPECT_NEAR(paper.h, m.screenHeight - 80, 0.01);
 
+        // The mirrored copy hangs below the upper one, overlapping it by 2 points.
+        const auto& copies = view->backdrop()->children();
+        ASSERT_EQ(copies.size(), 2u);
+        const platform::Rect upper = copies[0]->localTransform().mapRect(copies[0]->localBounds());
+        const platform::Rect lower = copies[1]->localTransform().mapRect(copies[1]->localBounds());
+        EXPECT_NEAR(lower.y, upper.y + upper.h - 2, 0.01);
+        EXPECT_NEAR(lower.h, upper.h, 0.01);
+
         const platform::Rect bar = view->bar()->contentBounds();
         EXPECT_NEAR(bar.w, m.screenWidth + 10, 0.01);
         EXPECT_NEAR(bar.x, m.screenLeft - 5, 0.01);

@@ -1,0 +1,287 @@
+#include "scene/modeSelect.hpp"
+
+#include <utility>
+
+#include "KeyRouter.hpp"
+#include "controller/MrRedez.hpp"
+#include "controller/menu/MenuBlock.hpp"
+#include "controller/menu/MenuButton.hpp"
+#include "controller/menu/MenuWidget.hpp"
+#include "framework/core/Comm.hpp"
+#include "framework/core/Constants.hpp"
+#include "framework/core/Data.hpp"
+#include "framework/core/Platform.hpp"
+#include "framework/display/Display.hpp"
+#include "framework/display/DisplayMethods.hpp"
+#include "framework/display/Transition.hpp"
+#include "helpers/View.hpp"
+#include "helpers/util/CollectionHelper.hpp"
+#include "platform/Easing.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Stage.hpp"
+#include "platform/Timers.hpp"
+#include "plugin/TextDropShadow/DropShadowText.hpp"
+#include "view/PictureParts.hpp"
+#include "view/menu/MenuText.hpp"
+
+namespace iq {
+
+namespace {
+
+using platform::Prop;
+
+Value num(double v) { return Value(v); }
+
+TablePtr text(App& a, const char* key, double size, const char* rp, double x, double y,
+              double alpha) {
+    return Table::record({{"type", Value("text")},
+                          {"text", Value(interfaceText(a, key))},
+                          {"font", storeFont(a, "handFont")},
+                          {"size", num(size)},
+                          {"rp", Value(rp)},
+                          {"x", num(x)},
+                          {"y", num(y)},
+                          {"alpha", num(alpha)}});
+}
+
+TablePtr arrow(double x, double y) {
+    return Table::record({{"type", Value("image")},
+                          {"sheet", Value(menu::SHEET)},
+                          {"still", Value("objectiveArrow")},
+                          {"x", num(x)},
+                          {"y", num(y)},
+                          {"alpha", num(0)}});
+}
+
+TablePtr widget(const char* cls, const char* type, double x, double y) {
+    return Table::record({{"class", Value(cls)}, {"type", Value(type)}, {"x", num(x)},
+                          {"y", num(y)}, {"rp", Value("c")}});
+}
+
+// A drop-shadow copy of a layout text, fitted to a width.
+DropShadowTextPtr shadowed(App& a, const platform::DisplayPtr& e, double dy, Value shadowColor,
+                           double shadowAlpha, double maxWidth) {
+    auto t = std::dynamic_pointer_cast<TextObject>(e);
+    if (!t) return nullptr;
+    DropShadowOptions o;
+    o.font = t->font;
+    o.offset = Value(Table::list({Value(1), Value(dy)}));
+    o.color = std::move(shadowColor);
+    auto s = newDropShadowText(a, t, o);
+    s->setShadowAlpha(shadowAlpha);
+    if (picture::contentWidth(*s) > maxWidth) picture::fitWidth(*s, maxWidth);
+    return s;
+}
+
+}  // namespace
+
+ModeSelectScene::~ModeSelectScene() {
+    Transition::cancel(tweens_);
+    if (screen_) Display::remove(screen_);
+}
+
+SceneLayout ModeSelectScene::layout() {
+    App& a = app();
+    const ScreenMetrics& m = Display::of(a).metrics();
+    const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
+    const double arrowSize = a.constants().get("MENUTEXTSIZEARROW").asNumber(22);
+    const double titleSize = a.constants().get("MENUTEXTSIZETITLE").asNumber(48);
+    auto l = Table::make();
+    l->set("black", Value(Table::record({{"type", Value("rect")},
+                                         {"x", num(m.screenLeft)},
+                                         {"y", num(m.screenTop)},
+                                         {"width", num(m.screenWidth)},
+                                         {"height", num(m.screenHeight + 20)},
+                                         {"rp", Value("tl")},
+                                         {"color", Value(Table::list({num(0), num(0), num(0)}))},
+                                         {"alpha", num(0)}})));
+    l->set("objectiveText",
+           Value(text(a, "Objectives", arrowSize, "cl", m.centerX + 70, m.screenTop + 43, 0)));
+    l->set("objectiveArrow", Value(arrow(m.centerX + 60, m.screenTop + 39)));
+    l->set("selectText", Value(text(a, "Select A Mode", titleSize, "c", m.centerX,
+                                    menu::row(m, 0.25), 1)));
+    l->set("comingArrow", Value(arrow(m.centerX + 65, menu::row(m, 0.685) - 8)));
+    l->set("comingText",
+           Value(text(a, "Coming Soon", 22, "cr", m.centerX, menu::row(m, 0.685), 0)));
+    l->set("backBlock", Value(widget("MenuBlock", "Back", m.screenLeft + p, m.screenBottom - p)));
+    l->set("menuBtn1", Value(widget("MenuButton", "Story", m.centerX, menu::row(m, 0.42))));
+    l->set("menuBtn2", Value(widget("MenuButton", "Endless", m.centerX, menu::row(m, 0.57))));
+    return l;
+}
+
+platform::DisplayPtr ModeSelectScene::element(const char* key) const {
+    return collection_ ? collection_->get(key).as<platform::DisplayObject>() : nullptr;
+}
+
+void ModeSelectScene::build(const TablePtr& collection) {
+    App& a = app();
+    collection_ = collection ? collection : Table::make();
+    Display& d = Display::of(a);
+    const ScreenMetrics& m = d.metrics();
+    const Value navy = Value(Table::list({num(0), num(38), num(76), num(255)}));
+    const Value black = Value(Table::list({num(0), num(0), num(0)}));
+
+    auto select = shadowed(a, element("selectText"), 2.5, navy, 1, m.screenWidth - 40);
+    auto objective = shadowed(a, element("objectiveText"), 1, black, 0.4, 80);
+    if (objective) {
+        objective->setReferencePoint(platform::Anchor::CenterLeft);
+        objective->x = m.centerX + 70;
+        objective->y = m.screenTop + 42;
+    }
+    auto coming = shadowed(a, element("comingText"), 1, black, 0.8, 85);
+    if (coming) {
+        const double y = coming->y;
+        coming->setReferencePoint(platform::Anchor::CenterRight);
+        coming->x = m.centerX + 50;
+        coming->y = y + (a.platform().record().ios ? 4 : 0);
+    }
+    auto comingArrow = element("comingArrow");
+    if (comingArrow) {
+        comingArrow->xScale = -comingArrow->xScale;
+        comingArrow->rotation = -15;
+    }
+    veil_ = element("black");
+
+    screen_ = d.newGroup();
+    for (const auto& e :
+         {element("objectiveArrow"), platform::DisplayPtr(objective), platform::DisplayPtr(select),
+          element("backBlock"), element("menuBtn1"), element("menuBtn2"),
+          platform::DisplayPtr(coming), comingArrow, veil_})
+        if (e) screen_->insert(e);
+    // The objectives shade and its caption join this screen with the objectives; until
+    // then neither its handle nor the caption shows.
+    a.engine().stage().root()->insert(screen_);
+    screen_->alpha = 0;
+
+    mascot_ = MrRedez::make(a, "modeSelect");
+
+    std::weak_ptr<Scene> weak = weak_from_this();
+    setNavButton(a, [weak, this](const platform::KeyEvent& e) {
+        if (!weak.lock()) return true;
+        if (e.keyName == "back" && e.phase == platform::KeyPhase::Down) leave("Back");
+        return true;
+    });
+    scope().defer([&a] { clearNavButton(a); });
+    animateIn();
+}
+
+void ModeSelectScene::animateIn() {
+    App& a = app();
+    DisplayMethods::of(a).fadeIn(screen_, 200);
+    tweens_.push_back(menu::growIn(a, element("menuBtn1"), 150));
+    tweens_.push_back(menu::growIn(a, element("menuBtn2"), 225));
+    Transition& tr = Transition::of(a);
+    const std::pair<platform::DisplayPtr, double> comings[] = {
+        {screen_->child(7), 500}, {screen_->child(8), 600}};
+    for (const auto& [obj, delay] : comings) {
+        if (!obj || obj == veil_) continue;
+        platform::TweenParams p;
+        p.time = 150;
+        p.delay = delay;
+        p.easing = platform::easing::outQuad;
+        p.set(Prop::Alpha, 1);
+        tweens_.push_back(tr.to(obj, p));
+    }
+    tweens_.push_back(menu::growIn(a, element("backBlock"), 425));
+    std::weak_ptr<Scene> weak = weak_from_this();
+    auto timer = a.engine().timers().performWithDelay(LISTEN_AT_MS, [weak, this](const platform::TimerEvent&) {
+        if (weak.lock()) listen();
+    });
+    scope().defer([timer]() mutable { timer.cancel(); });
+}
+
+void ModeSelectScene::listen() {
+    // A back key during the in-animation has started the leave: nothing is wired then.
+    if (leaving_) return;
+    Manager& bus = app().manager();
+    std::weak_ptr<Scene> weak = weak_from_this();
+    auto handler = [weak, this](const AppEvent& e) {
+        if (weak.lock()) onWidget(e);
+    };
+    for (const char* name : {"menuBlock", "menuButton", "menuObjectives"})
+        bus.listen(listening_, name, handler);
+    if (veil_) {
+        veil_->isHitTestable = false;  // at alpha 0 it takes no touches
+        veilListener_ = veil_->addTouchListener([](const platform::TouchEvent&) { return true; });
+    }
+}
+
+std::string ModeSelectScene::storyDestination() const {
+    View& view = View::of(app());
+    const bool first = app().data().get("first").truthy();
+    if (first && view.hasScene("story")) return "story";
+    if (view.hasScene("episodeSelect")) return "episodeSelect";
+    return {};
+}
+
+void ModeSelectScene::onWidget(const AppEvent& e) {
+    const std::string type = e.get("type").textOr("");
+    if (e.name == "menuBlock" && type == "Back") return leave("Back");
+    if (e.name == "menuButton" && type == "Story") return leave("Story");
+    if (e.name == "menuObjectives") return leave("Objectives");
+}
+
+void ModeSelectScene::leave(const std::string& type) {
+    if (leaving_) return;
+    App& a = app();
+    if (type == "Story" && storyDestination().empty()) {
+        a.comm().alert("Mode select: there is no story or episode select screen in this build");
+        return;
+    }
+    leaving_ = true;
+    clearNavButton(a);
+    for (const char* key : {"menuBtn1", "menuBtn2"})
+        if (auto b = std::dynamic_pointer_cast<MenuButton>(element(key))) b->removeTouch();
+    listening_.clear();
+    if (veil_ && veilListener_) veil_->removeTouchListener(veilListener_);
+    veilListener_ = 0;
+    if (auto endless = std::dynamic_pointer_cast<MenuButton>(element("menuBtn2"))) endless->cleanZs();
+    if (mascot_) mascot_->clean();
+
+    std::weak_ptr<Scene> weak = weak_from_this();
+    platform::TweenParams p;
+    p.time = OUT_MS;
+    p.easing = platform::easing::outQuad;
+    p.set(Prop::Alpha, 0);
+    p.onComplete = [weak, this, type](const platform::DisplayPtr&) {
+        if (weak.lock()) afterFade(type);
+    };
+    // The fade replaces whatever the in-animation still had running on the group.
+    DisplayMethods::fader(screen_).cancel();
+    tweens_.push_back(Transition::of(a).to(screen_, p));
+}
+
+void ModeSelectScene::afterFade(const std::string& type) {
+    App& a = app();
+    Data& data = a.data();
+    const bool first = data.get("first").truthy();
+    std::string next = "title";
+    if (type != "Back") {
+        data.set("mode", Value("story"));
+        next = storyDestination();
+    }
+    std::weak_ptr<Scene> weak = weak_from_this();
+    pause_ = a.engine().timers().performWithDelay(
+        first ? FIRST_RUN_PAUSE_MS : PAUSE_MS, [weak, this, next](const platform::TimerEvent&) {
+            if (weak.lock()) finishLeaving(next);
+        });
+}
+
+void ModeSelectScene::finishLeaving(const std::string& next) {
+    App& a = app();
+    auto self = shared_from_this();
+    if (View::of(a).hasScene(next)) View::of(a).render(next);
+    CollectionHelper::clean(collection_);
+    Display::remove(screen_);
+    screen_.reset();
+    collection_.reset();
+    Scene::leave();
+}
+
+ScenePtr makeModeSelectScene(App& app) { return std::make_shared<ModeSelectScene>(app); }
+
+void registerModeSelectScene(View& view) {
+    view.registerScene(ModeSelectScene::NAME, &makeModeSelectScene);
+}
+
+}  // namespace iq
