@@ -161,7 +161,11 @@ void ModeSelectScene::build(const TablePtr& collection) {
         if (e.keyName == "back" && e.phase == platform::KeyPhase::Down) leave("Back");
         return true;
     });
-    scope().defer([&a] { clearNavButton(a); });
+    // Cleared on the way out unless a later screen has set its own by then.
+    ObjectPtr mine = a.globals().get(NAV_BUTTON_SLOT).asObject();
+    scope().defer([&a, mine] {
+        if (a.globals().get(NAV_BUTTON_SLOT).asObject() == mine) clearNavButton(a);
+    });
     animateIn();
 }
 

@@ -188,7 +188,11 @@ void TitleScene::build(const TablePtr& collection) {
         if (e.keyName == "back" && e.phase == platform::KeyPhase::Down) askToQuit();
         return true;
     });
-    scope().defer([&a] { clearNavButton(a); });
+    // Cleared on the way out unless a later screen has set its own by then.
+    ObjectPtr mine = a.globals().get(NAV_BUTTON_SLOT).asObject();
+    scope().defer([&a, mine] {
+        if (a.globals().get(NAV_BUTTON_SLOT).asObject() == mine) clearNavButton(a);
+    });
 }
 
 void TitleScene::animateIn() {

@@ -67,6 +67,7 @@ TEST(Url, FeedbackPageOfARunTellsTheGameAndTheMachine) {
     platform::SystemProfile p;
     p.platformName = "Linux";
     p.platformVersion = "6.1 #1 SMP";
+    p.model = "Tab S&9";
     h.engine().system().setProfile(p);
     auto& files = h.engine().files();
     ASSERT_TRUE(platform::Files::writeFileAtomic(files.documentsDir() / "settings.json",
@@ -75,7 +76,7 @@ TEST(Url, FeedbackPageOfARunTellsTheGameAndTheMachine) {
     App& app = dynamic_cast<GameApplication&>(*h.app()).app();
     EXPECT_EQ(url::feedback(app),
               "https://maker.test/mobile-feedback/?game=Inkquake&gameVersion=1.1"
-              "&platform=Linux&platformVersion=6.1%20%231%20SMP");
+              "&platform=Tab%20S%269&platformVersion=6.1%20%231%20SMP");
 }
 
 TEST(Url, VersionText) {

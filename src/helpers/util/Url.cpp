@@ -73,7 +73,7 @@ std::string feedback(App& app) {
     const platform::SystemInfo& system = app.engine().system();
     FeedbackInfo info;
     info.gameVersion = versionText(app.constants().get("VERSION").asNumber(0));
-    info.platform = system.platformName();
+    info.platform = system.model();
     info.platformVersion = system.platformVersion();
     return feedback(app.engine().settings(), info);
 }

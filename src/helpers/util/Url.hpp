@@ -39,8 +39,8 @@ struct FeedbackInfo {
 // with "game", "gameVersion", "platform" and "platformVersion".
 std::string feedback(const platform::Settings& settings, const FeedbackInfo& info);
 
-// The feedback page for this run: the game's VERSION constant and the system's name and
-// version as the machine reports them.
+// The feedback page for this run: the game's VERSION constant, the device model and the
+// system's version as the machine reports them.
 std::string feedback(App& app);
 
 // The fan-club sign-up page ("fanClubPath", "/fan-club/sign-up-mobile/" by default).

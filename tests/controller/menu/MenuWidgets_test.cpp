@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "MenuFixture.hpp"
+#include "support/MenuFixture.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuButton.hpp"
 #include "controller/menu/MenuOption.hpp"

@@ -51,6 +51,29 @@ struct MenuFixture {
     std::vector<std::string> sent;
 };
 
+// The first widget of a kind and type on the stage (searched through every group), or null.
+template <class W>
+std::shared_ptr<W> findWidget(const platform::GroupPtr& group, const std::string& type) {
+    for (const auto& child : group->children()) {
+        if (auto w = std::dynamic_pointer_cast<W>(child); w && w->type() == type) return w;
+        if (auto g = std::dynamic_pointer_cast<platform::Group>(child))
+            if (auto w = findWidget<W>(g, type)) return w;
+    }
+    return nullptr;
+}
+template <class W>
+std::shared_ptr<W> findWidget(test::Harness& h, const std::string& type) {
+    return findWidget<W>(h.engine().stage().root(), type);
+}
+
+// How many times the bus carried a line containing the text.
+inline int logged(const test::Harness& h, const std::string& text) {
+    int n = 0;
+    const std::string& log = h.eventLog();
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+}
+
 inline TablePtr descriptor(const char* type, double x = 160, double y = 240) {
     return Table::record({{"type", Value(type)}, {"x", Value(x)}, {"y", Value(y)}});
 }
