@@ -65,7 +65,7 @@ void InfoPopup::build(const std::string& title) {
 
     ok_ = d.newImageRect(nullptr, "img/okButton.png", {}, 99, 35);
     if (!ok_) throw AppError("InfoPopup: cannot load img/okButton.png");
-    auto label = d.newText(nullptr, interfaceText(app_, c.label), 0, 0, storeFont(app_, "medFont"),
+    auto label = d.newText(nullptr, translate(app_, c.label), 0, 0, storeFont(app_, "medFont"),
                            22, "c");
     okLabel_ = label;
     ParagraphOptions po;
@@ -74,7 +74,7 @@ void InfoPopup::build(const std::string& title) {
     po.align = "center";
     po.lineHeight = 1.4;
     po.color = Value(Table::list({Value(9), Value(40), Value(74)}));
-    auto paragraph = d.newParagraph(interfaceText(app_, title), 40, po);
+    auto paragraph = d.newParagraph(translate(app_, title), 40, po);
     paragraph->setReferencePoint(platform::Anchor::Center);
     if (picture::contentWidth(*paragraph) > PARAGRAPH_WIDTH)
         picture::fitWidth(*paragraph, PARAGRAPH_WIDTH);

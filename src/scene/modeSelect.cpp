@@ -35,7 +35,7 @@ Value num(double v) { return Value(v); }
 TablePtr text(App& a, const char* key, double size, const char* rp, double x, double y,
               double alpha) {
     return Table::record({{"type", Value("text")},
-                          {"text", Value(interfaceText(a, key))},
+                          {"text", Value(translate(a, key))},
                           {"font", storeFont(a, "handFont")},
                           {"size", num(size)},
                           {"rp", Value(rp)},

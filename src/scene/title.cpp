@@ -106,7 +106,7 @@ SceneLayout TitleScene::layout() {
            Value(widget("MenuBlock", "Feedback", m.screenRight - p, m.screenBottom - p)));
     l->set("feedbackText",
            Value(Table::record({{"type", Value("text")},
-                                {"text", Value(interfaceText(a, "Send Us Feedback"))},
+                                {"text", Value(translate(a, "Send Us Feedback"))},
                                 {"font", storeFont(a, "handFont")},
                                 {"size", a.constants().get("MENUTEXTSIZEARROW")},
                                 {"rp", Value("cr")},
@@ -279,9 +279,9 @@ void TitleScene::showHighScores() {
     platform::Engine& engine = a.engine();
     const PlatformRecord& p = a.platform().record();
     if (p.ios || p.simulator) {
-        engine.native().showAlert(interfaceText(a, "Game Center"),
-                                  interfaceText(a, "Would you like to see achievements or leaderboards?"),
-                                  {interfaceText(a, "Achievements"), interfaceText(a, "Leaderboards")},
+        engine.native().showAlert(translate(a, "Game Center"),
+                                  translate(a, "Would you like to see achievements or leaderboards?"),
+                                  {translate(a, "Achievements"), translate(a, "Leaderboards")},
                                   [&engine](int button) {
                                       if (button == 1) engine.services().gameNetwork().show("achievements");
                                       if (button == 2) engine.services().gameNetwork().show("leaderboards");
@@ -294,8 +294,8 @@ void TitleScene::showHighScores() {
 void TitleScene::askToQuit() {
     App& a = app();
     platform::Engine& engine = a.engine();
-    engine.native().showAlert(interfaceText(a, "exit"), "",
-                              {interfaceText(a, "Yes"), interfaceText(a, "No")},
+    engine.native().showAlert(translate(a, "exit"), "",
+                              {translate(a, "Yes"), translate(a, "No")},
                               [&engine](int button) {
                                   if (button == 1) engine.native().quit();
                               });

@@ -78,7 +78,7 @@ std::shared_ptr<PopupWindowView> PopupWindowView::make(App& app, const std::stri
     if (!view->buttonDown || !view->buttonUp)
         throw AppError(std::string("PopupWindow: cannot load ") + social->up);
     view->buttonDown->isVisible = false;
-    auto label = d.newText(button, interfaceText(app, social->label), 0.07 * BUTTON_W, 0,
+    auto label = d.newText(button, translate(app, social->label), 0.07 * BUTTON_W, 0,
                            storeFont(app, "medFont"), 14, "c");
     if (picture::contentWidth(*label) > 120) picture::fitWidth(*label, 120);
     view->label = label;
@@ -94,7 +94,7 @@ std::shared_ptr<PopupWindowView> PopupWindowView::make(App& app, const std::stri
     po.align = "center";
     po.lineHeight = 1.1;
     po.color = Value(Table::list({Value(9), Value(40), Value(74)}));
-    auto message = d.newParagraph(interfaceText(app, social->message), 30, po);
+    auto message = d.newParagraph(translate(app, social->message), 30, po);
     message->setReferencePoint(platform::Anchor::Center);
     if (picture::contentWidth(*message) > 0.85 * PANEL_W)
         picture::fitWidth(*message, 0.85 * PANEL_W);

@@ -122,7 +122,7 @@ void MenuButtonView::build(App& app, const std::string& type) {
 
     Display& d = Display::of(app);
     const double size = app.constants().get("MENUTEXTSIZEBUTTON").asNumber(22);
-    text = d.newText(nullptr, toUpperCase(interfaceText(app, type)), 0, 0,
+    text = d.newText(nullptr, toUpperCase(translate(app, type)), 0, 0,
                      storeFont(app, "blackFont"), size, "c");
     text->setTextColor(0, 38, 76);
     text->alpha = LABEL_ALPHA;

@@ -74,7 +74,7 @@ void MenuOptionView::build(const Table& descriptor) {
     // Over the play field of episode 2 the labels are white with a dark shadow.
     const bool overPlay = app_.inventory().number("episode") == 2 &&
                           app_.data().get("scene").textOr("") != "title";
-    auto label = d.newText(nullptr, interfaceText(app_, type_), 0, 0,
+    auto label = d.newText(nullptr, translate(app_, type_), 0, 0,
                            storeFont(app_, "blackFont"), LABEL_SIZE, "c");
     if (overPlay) {
         label->setTextColor(255, 255, 255);
@@ -119,7 +119,7 @@ void MenuOptionView::setLabel(const std::string& s) {
 
 void MenuOptionView::reflowText() {
     if (!text) return;
-    setLabel(interfaceText(app_, type_));
+    setLabel(translate(app_, type_));
     if (!isToggle()) return;
     text->xScale = text->yScale = textXs;
     if (picture::contentWidth(*text) > TOGGLE_LABEL_MAX) picture::fitWidth(*text, TOGGLE_LABEL_MAX);
