@@ -1,0 +1,454 @@
+#include "controller/Block.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "events.hpp"
+#include "framework/core/Constants.hpp"
+#include "framework/core/Data.hpp"
+#include "framework/display/Display.hpp"
+#include "framework/display/DisplayMethods.hpp"
+#include "framework/display/Transition.hpp"
+#include "framework/events/Manager.hpp"
+#include "framework/util/Audio.hpp"
+#include "platform/Easing.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Physics.hpp"
+#include "platform/Sprite.hpp"
+#include "view/BlockView.hpp"
+
+namespace iq {
+
+using platform::Prop;
+
+namespace {
+
+int constantOr(App& app, const char* name, int fallback) {
+    return static_cast<int>(app.constants().get(name).asNumber(fallback));
+}
+
+}  // namespace
+
+Block::Block(App& app, BlockDef def) : app_(app), def_(std::move(def)) {
+    if (def_.picture.empty()) def_.picture = def_.kind;
+    if (def_.eventType.empty()) def_.eventType = def_.kind;
+    blockType = def_.kind;
+    hits_ = def_.hits;
+}
+
+Block::~Block() {
+    for (auto& [key, t] : hitTimers_) t.cancel();
+}
+
+std::shared_ptr<Block> Block::self() {
+    return std::static_pointer_cast<Block>(shared_from_this());
+}
+
+double Block::random(double lo, double hi) const {
+    return static_cast<double>(app_.engine().random().range(static_cast<long long>(lo),
+                                                            static_cast<long long>(hi)));
+}
+
+void Block::build() {
+    picture_ = BlockView::of(app_).make(def_.picture);
+    insert(picture_);
+    picture_->x = picture_->y = 0;  // the picture's centre is the block's origin
+    const platform::Rect r = picture_->localTransform().mapRect(picture_->localBounds());
+    width_ = r.w;
+    height_ = r.h;
+
+    platform::BodyDef bd;
+    bd.type = platform::BodyType::Kinematic;
+    bd.isActive = false;
+    for (const BlockFixture& f : def_.fixtures) {
+        const double top = f.topFromBottom ? r.y + r.h - f.top : r.y + f.top;
+        auto fx = platform::FixtureDef::rect(r.x + f.left, top, r.x + r.w - f.right,
+                                             r.y + r.h - f.bottom);
+        fx.bounce = def_.bounce;
+        fx.categoryBits = CATEGORY_BLOCK;
+        fx.maskBits = CATEGORY_BALL;
+        bd.fixtures.push_back(fx);
+    }
+    body_ = app_.engine().physics().world().addBody(self(), bd);
+    reset();
+}
+
+// --- deferred work of one life --------------------------------------------------------------
+
+std::function<void()> Block::guard(std::function<void(Block&)> fn) {
+    std::weak_ptr<Block> weak = self();
+    const std::uint64_t epoch = epoch_;
+    return [weak, epoch, fn = std::move(fn)] {
+        auto b = weak.lock();
+        if (!b || b->cleaned_ || b->epoch_ != epoch) return;
+        fn(*b);
+    };
+}
+
+platform::TimerHandle Block::after(double ms, std::function<void(Block&)> fn) {
+    auto run = guard(std::move(fn));
+    auto h = app_.engine().timers().performWithDelay(
+        ms, [run](const platform::TimerEvent&) { run(); });
+    lifeScope_.defer([h]() mutable { h.cancel(); });
+    return h;
+}
+
+platform::TweenHandle Block::tween(const platform::DisplayPtr& obj, platform::TweenParams p,
+                                   std::function<void(Block&)> onComplete) {
+    if (onComplete) {
+        auto run = guard(std::move(onComplete));
+        p.onComplete = [run](const platform::DisplayPtr&) { run(); };
+    }
+    auto h = Transition::of(app_).to(obj, std::move(p));
+    lifeScope_.defer([h]() mutable { h.cancel(); });
+    return h;
+}
+
+LoopOp Block::everyGameFrame(std::function<void(Block&)> fn) {
+    auto run = guard(std::move(fn));
+    auto op = Loop::operation([run](const platform::FrameEvent&) { run(); });
+    app_.loop().add(op, "game");
+    // The loop may be gone before a block that outlived its game.
+    std::weak_ptr<Module> loop = app_.loop().shared_from_this();
+    lifeScope_.defer([loop, op] {
+        if (auto l = loop.lock()) static_cast<Loop&>(*l).remove(op, "game");
+    });
+    return op;
+}
+
+void Block::stopFrameWork(LoopOp& op) {
+    if (!op) return;
+    app_.loop().remove(op, "game");
+    op = nullptr;
+}
+
+// --- sounds -----------------------------------------------------------------------------------
+
+void Block::playOnFreeChannel(App& app, const std::string& path, int last) {
+    Audio& audio = Audio::of(app);
+    const int first = constantOr(app, "SFX_CHANNEL", 25);
+    for (int ch = first; ch <= last; ++ch) {
+        if (audio.isChannelPlaying(ch)) continue;
+        audio.playSFX(path, {.play = {.channel = ch}});
+        return;
+    }
+}
+
+void Block::playOnChannel(App& app, const std::string& path, int channel) {
+    Audio& audio = Audio::of(app);
+    if (audio.isChannelPlaying(channel)) return;
+    audio.playSFX(path, {.play = {.channel = channel}});
+}
+
+// --- life cycle -------------------------------------------------------------------------------
+
+void Block::place(double px, double py) {
+    reset();
+    ++life_;
+    ++epoch_;
+    touched = false;
+    x = cx = px;
+    y = cy = py;
+    body_->setActive(true);
+    if (auto b = picture_->part("block")) b->alpha = 1;
+    alpha = 1;
+    body_->setBullet(true);
+    sleeping = false;
+    listening_ = true;
+    std::weak_ptr<Block> weak = self();
+    body_->setCollisionListener([weak](const platform::Collision& c) {
+        if (auto b = weak.lock()) b->collision(c);
+    });
+    isVisible = true;
+    if (auto b = picture_->part("block")) b->isVisible = true;
+    alive = true;
+    if (def_.clipWhilePlaced) {
+        if (auto c = picture_->clip("clip")) {
+            c->isVisible = true;
+            c->alpha = 1;
+            c->play();
+        }
+    }
+    if (picture_->has("eyelidClosed")) startBlink();
+    onPlace();
+}
+
+Block& Block::reset() {
+    hits_ = def_.hits;
+    killing_ = false;
+    stopMotion();
+    stopFrameWork(blinkOp_);
+    stopFrameWork(returnOp_);
+    bumpTween_.cancel();
+    for (auto& [key, t] : hitTimers_) t.cancel();
+    hitTimers_.clear();
+    lifeScope_.clear();
+    ++epoch_;
+    warnParticle = nullptr;
+    if (cleaned_ || removed()) return *this;
+    stopContacts();
+    removeOverlay();
+    touched = false;
+    body_->setSensor(false);
+    sleeping = true;
+    isVisible = false;
+    warned = false;
+    for (const char* part : {"explosion", "smoke", "eyelidClosed"})
+        if (auto p = picture_->part(part)) p->isVisible = false;
+    alive = false;
+    const double sw = app_.constants().get("screenWidth").asNumber(320);
+    cx = -sw;
+    x -= sw;
+    advancing = false;
+    dropping_ = false;
+    rotation = 0;
+    body_->setActive(false);
+    if (auto c = picture_->clip("clip")) c->pause();
+    onReset();
+    return *this;
+}
+
+void Block::clean() {
+    if (cleaned_) return;
+    reset();
+    cleaned_ = true;
+    if (body_) body_->remove();
+    removeSelf();
+    cancelZombie = nullptr;
+}
+
+// --- contacts and hits --------------------------------------------------------------------
+
+namespace {
+
+BallTouch touchOf(const platform::Collision& c, const Block& block) {
+    BallTouch t;
+    t.fixture = c.selfFixture;
+    if (!c.other) return t;
+    t.name = c.other->name;
+    const platform::Point at = c.other->localToContent(c.other->xReference, c.other->yReference);
+    t.contentX = at.x;
+    t.contentY = at.y;
+    if (auto* p = block.parent()) {
+        const platform::Point local = p->contentToLocal(at.x, at.y);
+        t.x = local.x;
+        t.y = local.y;
+    } else {
+        t.x = at.x;
+        t.y = at.y;
+    }
+    return t;
+}
+
+}  // namespace
+
+void Block::collision(const platform::Collision& c) {
+    if (!alive || !listening_) return;
+    const auto key = std::make_pair(c.other.get(), c.selfFixture);
+    if (c.phase == platform::ContactPhase::Began) {
+        if (hits_ <= 0 || killing_) return;
+        if (auto it = hitTimers_.find(key); it != hitTimers_.end()) it->second.cancel();
+        // While the ball rests on the block it deals a hit every 100 ms.
+        std::weak_ptr<platform::DisplayObject> ball = c.other;
+        const BallTouch first = touchOf(c, *this);
+        auto tick = guard([ball, first](Block& b) {
+            BallTouch t = first;
+            if (auto o = ball.lock()) {
+                platform::Collision now;
+                now.other = o;
+                now.selfFixture = first.fixture;
+                t = touchOf(now, b);
+            }
+            b.hit(t);
+        });
+        hitTimers_[key] = app_.engine().timers().performWithDelay(
+            HIT_MS, [tick](const platform::TimerEvent&) { tick(); }, std::max(1, hits_));
+        return;
+    }
+    if (auto it = hitTimers_.find(key); it != hitTimers_.end()) {
+        it->second.cancel();
+        hitTimers_.erase(it);
+    }
+    const BallTouch t = touchOf(c, *this);
+    if (!hit(t) && alive && !advancing) bump(t);
+}
+
+bool Block::hit(const BallTouch& ball) {
+    if (killing_ || !alive) return true;
+    damage(ball);
+    if (hits_ > 0) return false;
+    killing_ = true;
+    for (auto& [key, t] : hitTimers_) t.cancel();
+    hitTimers_.clear();
+    const std::string name = ball.name;
+    after(KILL_DELAY_MS, [name](Block& b) { b.finishKill(name); });
+    return true;
+}
+
+namespace {
+
+bool isSpecialBall(const std::string& n) {
+    return n == "strongBall" || n == "bombBall" || n == "fireBall" || n == "acidBall";
+}
+
+}  // namespace
+
+void Block::damage(const BallTouch& ball) {
+    if (hits_ > 0) {
+        --hits_;
+        hitSound(ball);
+    }
+    if (isSpecialBall(ball.name)) hits_ = 0;
+}
+
+void Block::hitSound(const BallTouch&) {
+    if (def_.hitSounds.empty()) return;
+    playOnFreeChannel(app_, def_.hitSounds + std::to_string(static_cast<int>(random(1, 3))) + ".mp3",
+                      def_.lastHitChannel);
+}
+
+void Block::finishKill(const std::string& ballName) {
+    if (ballName == "fireBall") {
+        sendBlockEvent("burnArea");
+        if (alive) burn();
+    } else if (ballName == "bombBall") {
+        sendBlockEvent("bombArea");
+        playOnChannel(app_, "sfx/bomb.mp3", constantOr(app_, "BOMB_CHANNEL", 22));
+        if (alive) explode();
+    } else {
+        playOnFreeChannel(app_, ballName == "strongBall" ? "sfx/strong.mp3" : "sfx/explode.mp3");
+        if (alive) explode();
+    }
+}
+
+void Block::bump(const BallTouch& ball) {
+    double a = DisplayMethods::angleTo(*this, ball.x, ball.y);
+    if (a < -45) a += 360;
+    const int q = static_cast<int>(std::floor((a + 45) / 90));
+    gx = cx;
+    gy = cy;
+    switch (q) {
+        case 0: gy = cy + BUMP; break;
+        case 1: gx = cx - BUMP; break;
+        case 2: gy = cy - BUMP; break;
+        default: gx = cx + BUMP; break;
+    }
+    bumpTween_.cancel();
+    stopFrameWork(returnOp_);
+    platform::TweenParams p;
+    p.set(Prop::X, gx).set(Prop::Y, gy);
+    p.time = BUMP_MS;
+    p.easing = platform::easing::outQuad;
+    bumpTween_ = tween(self(), std::move(p), [](Block& b) {
+        b.returnOp_ = b.everyGameFrame([](Block& k) {
+            auto home = [&k] {
+                k.x += k.cx - k.gx;
+                k.y += k.cy - k.gy;
+                k.cx = k.x;
+                k.cy = k.y;
+                k.stopFrameWork(k.returnOp_);
+            };
+            if (k.advancing) return home();
+            const double sx = BUMP_RETURN * (k.cx - k.gx), sy = BUMP_RETURN * (k.cy - k.gy);
+            k.x += sx;
+            k.y += sy;
+            k.gx += sx;
+            k.gy += sy;
+            if (sx > -1 && sx <= 1 && sy > -1 && sy <= 1) home();
+        });
+    });
+}
+
+// --- the blow-up --------------------------------------------------------------------------
+
+void Block::explode(std::optional<std::string> source) {
+    if (!alive) return;
+    shutEyes(true);
+    stopMotion();
+    removeOverlay();
+    alive = false;
+    if (auto b = picture_->part("block")) {
+        platform::TweenParams p;
+        p.set(Prop::Alpha, 0);
+        p.time = FADE_MS;
+        tween(b, std::move(p));
+    }
+    stopContacts();
+    body_->setActive(false);
+    after(KILL_DELAY_MS, [](Block& b) {
+        if (auto e = b.picture_->clip("explosion")) {
+            e->isVisible = true;
+            e->setFrame(1);
+            e->play();
+        }
+        b.after(EXPLOSION_RESET_MS, [](Block& k) { k.reset(); });
+    });
+    sendDead(std::move(source));
+}
+
+// --- shared pieces ----------------------------------------------------------------------------
+
+void Block::stopMotion() {
+    stopFrameWork(shakeOp_);
+    shake_ = 0;
+    hopTween_.cancel();
+}
+
+void Block::stopContacts() {
+    listening_ = false;
+    if (body_) body_->setCollisionListener(nullptr);
+    for (auto& [key, t] : hitTimers_) t.cancel();
+    hitTimers_.clear();
+}
+
+void Block::sendDead(std::optional<std::string> source, std::optional<std::string> type) {
+    AppEvent e(std::string(BLOCK.dead.name), std::string(BLOCK.dead.phase), Value(self()));
+    e.with("blockType", Value(def_.eventType));
+    if (source) e.with("source", Value(*source));
+    if (type) e.with("type", Value(*type));
+    app_.manager().dispatchEvent(e);
+}
+
+void Block::sendBlockEvent(const std::string& phase) {
+    AppEvent e("block", phase, Value(self()));
+    e.with("blockType", Value(def_.eventType));
+    app_.manager().dispatchEvent(e);
+}
+
+void Block::showOverlay(const platform::DisplayPtr& o, double ox2, double oy2) {
+    removeOverlay();
+    if (!o) return;
+    o->x = ox2;
+    o->y = oy2;
+    picture_->insert(o);
+    overlay = o;
+}
+
+void Block::removeOverlay() {
+    if (overlay) Display::remove(overlay);
+    overlay = nullptr;
+    overlayKind_.clear();
+}
+
+void Block::toFront() {
+    if (auto* p = parent()) p->insert(self());
+}
+
+void Block::startBlink() {
+    stopFrameWork(blinkOp_);
+    blink_ = static_cast<int>(random(BLINK_MIN, BLINK_MAX));
+    blinkOp_ = everyGameFrame([](Block& b) {
+        --b.blink_;
+        if (b.blink_ == 0) b.shutEyes(true);
+        if (b.blink_ <= -BLINK_SHUT) {
+            b.shutEyes(false);
+            b.blink_ = static_cast<int>(b.random(BLINK_MIN, BLINK_MAX));
+        }
+    });
+}
+
+void Block::shutEyes(bool shut) {
+    if (auto e = picture_->part("eyelidClosed")) e->isVisible = shut;
+}
+
+}  // namespace iq

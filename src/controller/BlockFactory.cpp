@@ -1,0 +1,64 @@
+#include "controller/BlockFactory.hpp"
+
+#include "controller/PlainBlocks.hpp"
+
+namespace iq {
+
+BlockFactory::BlockFactory(App& app, std::string key) : Module(app, std::move(key)) {
+    for (const char* kind : {"Brick", "Brown", "FaceMask", "Splitter", "SplitterSingle"})
+        add(kind, [](App& a, const std::string& name) { return makePlainBlock(a, name); });
+}
+
+BlockFactory& BlockFactory::of(App& app) {
+    static constexpr const char* KEY = "BlockFactory";
+    if (auto f = app.registry().get(KEY).as<BlockFactory>()) return *f;
+    auto made = std::make_shared<BlockFactory>(app, KEY);
+    app.registry().set(KEY, Value(made));
+    return *made;
+}
+
+void BlockFactory::add(const std::string& name, Maker maker) { makers_[name] = std::move(maker); }
+
+void BlockFactory::addPowerups(Maker maker) { powerups_ = std::move(maker); }
+
+bool BlockFactory::isPowerupName(std::string_view name) {
+    return name.find("Powerup") != std::string_view::npos;
+}
+
+std::string BlockFactory::eventTypeOf(std::string_view name) {
+    if (name == "Ghost") return "ghost";
+    if (name == "Uno") return "uno";
+    if (name == "Zombie") return "zombie";
+    return std::string(name);
+}
+
+BlockPtr BlockFactory::standIn(const std::string& name) {
+    BlockDef def;
+    def.kind = name;
+    def.eventType = eventTypeOf(name);
+    // Neither a zombie nor a power-up can be infected.
+    if (name == "Zombie" || isPowerupName(name)) return Block::create<Block>(app(), std::move(def));
+    return Block::create<InfectableBlock>(app(), std::move(def));
+}
+
+BlockPtr BlockFactory::make(const std::string& name) {
+    BlockPtr b;
+    if (isPowerupName(name)) {
+        b = powerups_ ? powerups_(app(), name) : standIn(name);
+        b->blockType = "Powerup";
+        if (b->powerupType.empty()) {
+            std::string type = name;
+            if (type.rfind("Timed", 0) == 0) type.erase(0, 5);
+            b->powerupType = type;
+        }
+        return b;
+    }
+    if (auto it = makers_.find(name); it != makers_.end())
+        b = it->second(app(), name);
+    else
+        b = standIn(name);
+    b->blockType = name;
+    return b;
+}
+
+}  // namespace iq

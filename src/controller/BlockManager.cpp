@@ -1,0 +1,513 @@
+#include "controller/BlockManager.hpp"
+
+#include <algorithm>
+
+#include "controller/BlockFactory.hpp"
+#include "controller/FeverFlame.hpp"
+#include "events.hpp"
+#include "framework/core/Constants.hpp"
+#include "framework/core/Data.hpp"
+#include "framework/display/DisplayMethods.hpp"
+#include "framework/util/Audio.hpp"
+#include "framework/util/Inventory.hpp"
+#include "platform/Engine.hpp"
+
+namespace iq {
+
+BlockManager::BlockManager(App& app, std::string key) : Module(app, std::move(key)) {
+    levels_.entries = [](int, int) { return std::vector<GridLevels::Entry>{}; };
+    levels_.rowTimer = [](int, int) { return std::optional<int>{}; };
+}
+
+BlockManager::~BlockManager() {
+    warningTimer_.cancel();
+    startTimer_.cancel();
+    voiceTimer_.cancel();
+    for (auto& t : gridTimers_) t.cancel();
+    for (auto& m : moves_) m.cancel();
+    cancelPending();
+    // The grid goes with its App, after the loop and the bus: their lists go with them.
+}
+
+BlockManager& BlockManager::of(App& app) {
+    static constexpr const char* KEY = "BlockManager";
+    if (auto m = app.registry().get(KEY).as<BlockManager>()) return *m;
+    auto made = std::make_shared<BlockManager>(app, KEY);
+    app.registry().set(KEY, Value(made));
+    return *made;
+}
+
+int BlockManager::episode() const {
+    return static_cast<int>(app().inventory().number("episode"));
+}
+int BlockManager::round() const { return static_cast<int>(app().inventory().number("round")); }
+bool BlockManager::fever() const { return app().data().get("fever").asBool(); }
+
+double BlockManager::top() const {
+    const double screenTop = app().constants().get("screenTop").asNumber(0);
+    const double hud = app().constants().get("HUDHEIGHT").asNumber(32);
+    return screenTop + hud - 22.5 + 3;
+}
+
+BlockPtr BlockManager::at(int row, int col) const {
+    if (row < 1 || row > static_cast<int>(rows_.size()) || col < 1 || col > GRID_COLUMNS)
+        return nullptr;
+    return rows_[static_cast<std::size_t>(row - 1)].cells[static_cast<std::size_t>(col - 1)];
+}
+
+int BlockManager::aliveCount() const {
+    int n = 0;
+    for (const Row& r : rows_)
+        for (const BlockPtr& b : r.cells)
+            if (b && b->alive) ++n;
+    return n;
+}
+
+int BlockManager::entryOf(int row) const {
+    if (row < 1 || row > static_cast<int>(rows_.size())) return 0;
+    return rows_[static_cast<std::size_t>(row - 1)].entry;
+}
+
+bool BlockManager::invariantHolds(std::string* why) const {
+    std::vector<const Block*> seen;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        for (std::size_t c = 0; c < GRID_COLUMNS; ++c) {
+            const Block* b = rows_[r].cells[c].get();
+            if (!b) continue;
+            const int row = static_cast<int>(r) + 1, col = static_cast<int>(c) + 1;
+            std::string fault;
+            if (b->row != row || b->col != col)
+                fault = "block in (" + std::to_string(row) + ", " + std::to_string(col) +
+                        ") says (" + std::to_string(b->row) + ", " + std::to_string(b->col) + ")";
+            else if (std::find(seen.begin(), seen.end(), b) != seen.end())
+                fault = "a block stands in two cells, one of them (" + std::to_string(row) +
+                        ", " + std::to_string(col) + ")";
+            if (!fault.empty()) {
+                if (why) *why = fault;
+                return false;
+            }
+            seen.push_back(b);
+        }
+    }
+    return true;
+}
+
+// --- making blocks and rows ---------------------------------------------------------------
+
+BlockPtr BlockManager::makeBlock(const std::string& name, int row, int col, double x, double y) {
+    BlockPtr block;
+    for (const BlockPtr& b : pool_) {
+        if (b->sleeping && b->blockType == name) {
+            block = b;
+            break;
+        }
+    }
+    if (!block) {
+        block = BlockFactory::of(app()).make(name);
+        pool_.push_back(block);
+    }
+    block->col = col;
+    block->row = row;
+    block->place(x, y);
+    block->cx = x;
+    block->cy = y;
+    block->transforming = false;
+    return block;
+}
+
+int BlockManager::drawEntry() const {
+    const auto n = static_cast<long long>(patterns_.size());
+    return n == 0 ? 0 : static_cast<int>(app().engine().random().range(1, n));
+}
+
+int BlockManager::nextEntry() {
+    const int n = static_cast<int>(patterns_.size());
+    ++counter_;
+    if (counter_ > n) {
+        counter_ = n;
+        return drawEntry();
+    }
+    return counter_;
+}
+
+BlockManager::Row BlockManager::buildRow(int entry, int row, bool fromAbove) {
+    Row cells{};
+    if (roundTimeOver_ && !fever()) return cells;
+    const int n = static_cast<int>(patterns_.size());
+    if (n == 0) return cells;
+    int p = entry >= 1 && entry <= n ? entry : drawEntry();
+    // The same entry never comes twice in a row, also not across rounds and restarts; the
+    // entry is known by its episode, round and place in the round.
+    const int ep = episode(), rd = round();
+    auto same = [&](int k) { return last_ && *last_ == LastEntry{ep, rd, k}; };
+    if (n > 1)
+        while (same(p)) p = drawEntry();
+    last_ = LastEntry{ep, rd, p};
+    cells.entry = p;
+
+    const double y = fromAbove ? top() - CELL * (5 - row) : top() + CELL * (row - 1);
+    const bool feverOn = fever();
+    const GridLevels::Entry& slots = patterns_[static_cast<std::size_t>(p - 1)];
+    for (int c = 1; c <= GRID_COLUMNS; ++c) {
+        const std::string& name = slots[static_cast<std::size_t>(c - 1)];
+        if (name.empty()) continue;
+        if (feverOn && (name == "StrongBallPowerup" || name == "PointsBallPowerup" ||
+                        name == "AcidBallPowerup" || name == "BombBallPowerup"))
+            continue;
+        BlockPtr b = makeBlock(name, row, c, columnX(c), y);
+        b->advancing = true;
+        if (b->blockType == "Powerup") b->startTimer();
+        cells.cells[static_cast<std::size_t>(c - 1)] = b;
+        if (group_) group_->insertAt(1, b);
+    }
+    return cells;
+}
+
+// --- start, slide, row timer, advance -----------------------------------------------------
+
+void BlockManager::init(const platform::GroupPtr& group) {
+    group_ = group;
+    const int ep = episode(), rd = round();
+    listenBlocks();
+    if (!gameListener_)
+        gameListener_ =
+            app().manager().addEventListener(GAME, [this](const AppEvent& e) { onGame(e); });
+    counter_ = START_ROWS;
+    roundTimeOver_ = false;
+    patterns_ = levels_.entries(ep, rd);
+    app().data().set("fever", false);
+    rows_.clear();
+    for (int i = 1; i <= START_ROWS; ++i) rows_.push_back(buildRow(START_ROWS + 1 - i, i, true));
+    loadRowTimer();
+    startTimer_ = app().engine().timers().performWithDelay(
+        START_MS, [this](const platform::TimerEvent&) { startSlide(); });
+    voiceTimer_ = app().engine().timers().performWithDelay(
+        VOICE_MS, [this](const platform::TimerEvent&) {
+            const auto n = app().engine().random().range(1, 16);
+            Audio::of(app()).playSFX("sfx/monstersStart" + std::to_string(n) + ".mp3");
+        });
+}
+
+void BlockManager::loadRowTimer() {
+    rowTimer_ = levels_.rowTimer(episode(), round()).value_or(300 - 5 * round());
+}
+
+void BlockManager::loadEarlyRowTimer() {
+    if (auto t = levels_.rowTimer(episode(), round())) rowTimer_ = *t;
+}
+
+void BlockManager::startSlide() {
+    if (slideOp_) return;
+    slideOp_ = Loop::operation([this](const platform::FrameEvent&) { slideFrame(); });
+    app().loop().add(slideOp_, "game");
+}
+
+void BlockManager::slideFrame() {
+    const double T = top();
+    bool moving = false;
+    for (int r = static_cast<int>(rows_.size()); r >= 1; --r) {
+        for (int c = 1; c <= GRID_COLUMNS; ++c) {
+            BlockPtr b = at(r, c);
+            if (!b || b->sleeping || b->jumping || b->falling()) continue;
+            const double place = T + CELL * b->row;
+            const double step = (place - b->y) * SLIDE;
+            if (step < 0.1) {
+                b->y = place;
+                b->cy = place;
+                b->advancing = false;
+            } else {
+                b->y += step;
+                b->advancing = true;
+                moving = true;
+            }
+        }
+    }
+    if (!moving) {
+        if (slideOp_) app().loop().remove(slideOp_, "game");
+        slideOp_ = nullptr;
+        rowsMoving_ = false;
+    }
+}
+
+void BlockManager::startRowTimer() {
+    if (rowTimerOp_) return;
+    rowTimerOp_ = Loop::operation([this](const platform::FrameEvent&) {
+        if (app().data().get("paused").asBool()) return;
+        --rowTimer_;
+        if (rowTimer_ <= 0 && gateOpen_) {
+            loadRowTimer();
+            advance();
+        }
+    });
+    app().loop().add(rowTimerOp_, "game");
+}
+
+void BlockManager::stopRowTimer() {
+    if (rowTimerOp_) app().loop().remove(rowTimerOp_, "game");
+    rowTimerOp_ = nullptr;
+}
+
+void BlockManager::earlyRow() {
+    loadEarlyRowTimer();
+    advance(true);
+}
+
+void BlockManager::advance(bool forced) {
+    if (rowsMoving_) return;
+    rowsMoving_ = true;
+    int entry = nextEntry();
+    if (forced && entry >= 1 && entry <= static_cast<int>(patterns_.size())) {
+        const auto& slots = patterns_[static_cast<std::size_t>(entry - 1)];
+        if (std::all_of(slots.begin(), slots.end(), [](const std::string& s) { return s.empty(); }))
+            entry = 1;
+    }
+    for (Row& r : rows_)
+        for (BlockPtr& b : r.cells)
+            if (b && !b->sleeping) {
+                b->row += 1;
+                b->advancing = true;
+            }
+    rows_.insert(rows_.begin(), buildRow(entry, 1, false));
+    startSlide();
+
+    const std::uint64_t gen = generation_;
+    for (int r = static_cast<int>(rows_.size()); r >= 1; --r) {
+        if (r > static_cast<int>(rows_.size()) || gen != generation_) continue;
+        if (r > WARNING_ROW) {
+            stopWarningSound();
+            for (int c = 1; c <= GRID_COLUMNS; ++c) {
+                BlockPtr b = at(r, c);
+                if (b && b->alive) b->drop();
+            }
+        } else if (r == WARNING_ROW) {
+            std::vector<std::pair<std::weak_ptr<Block>, std::uint64_t>> row7;
+            for (int c = 1; c <= GRID_COLUMNS; ++c)
+                if (BlockPtr b = at(r, c)) row7.emplace_back(b, b->life());
+            warningTimer_.cancel();
+            warningTimer_ = app().engine().timers().performWithDelay(
+                WARNING_MS, [this, row7](const platform::TimerEvent&) { warnRow(row7); });
+        }
+    }
+}
+
+void BlockManager::warnRow(
+    const std::vector<std::pair<std::weak_ptr<Block>, std::uint64_t>>& blocks) {
+    bool first = true;
+    for (const auto& [weak, life] : blocks) {
+        BlockPtr b = weak.lock();
+        if (!b || !b->alive || b->life() != life || b->row != WARNING_ROW) continue;
+        b->warning();
+        if (first) playWarningSound();
+        first = false;
+    }
+}
+
+// --- warning sound ------------------------------------------------------------------------
+
+void BlockManager::playWarningSound() {
+    Audio& audio = Audio::of(app());
+    if (warningChannel_ && audio.isChannelActive(*warningChannel_)) return;
+    warningChannel_ = audio.playSFX("sfx/warning.mp3");
+    warningPaused_ = false;
+}
+
+void BlockManager::stopWarningSound() {
+    if (warningChannel_) {
+        Audio& audio = Audio::of(app());
+        if (audio.isChannelActive(*warningChannel_)) audio.stop(*warningChannel_);
+    }
+    warningChannel_.reset();
+    warningPaused_ = false;
+}
+
+void BlockManager::pauseWarningSound() {
+    if (!warningChannel_ || warningPaused_) return;
+    Audio& audio = Audio::of(app());
+    if (audio.isChannelPlaying(*warningChannel_)) {
+        audio.pause(*warningChannel_);
+        warningPaused_ = true;
+    }
+}
+
+void BlockManager::resumeWarningSound() {
+    if (!warningChannel_ || !warningPaused_) return;
+    Audio::of(app()).resume(*warningChannel_);
+    warningPaused_ = false;
+}
+
+// --- fever, refill, completion ------------------------------------------------------------
+
+void BlockManager::startFever() {
+    AppEvent all(std::string(BLOCK.dead.name), std::string(BLOCK.dead.phase));
+    all.with("type", Value("allBlocksDead"));
+    app().manager().dispatchEvent(all);
+    if (fever()) {
+        refill(FEVER_REFILL_MS);
+        return;
+    }
+    app().data().set("fever", true);
+    if (group_) FeverFlame::make(app(), group_);
+    app().manager().dispatchEvent(AppEvent(BALL.fever));
+    app().manager().dispatchEvent(AppEvent(GAME.feverMode));
+    feverLeft_ = FEVER_FRAMES;
+    if (feverOp_) app().loop().remove(feverOp_, "game");
+    feverOp_ = Loop::operation([this](const platform::FrameEvent&) { feverFrame(); });
+    app().loop().add(feverOp_, "game");
+    refill();
+    if (!app().data().get("feverShown").asBool())
+        app().manager().dispatchEvent(AppEvent(INFO.fever));
+}
+
+void BlockManager::feverFrame() {
+    if (--feverLeft_ > 0) return;
+    app().data().set("fever", false);
+    if (feverOp_) app().loop().remove(feverOp_, "game");
+    feverOp_ = nullptr;
+    app().manager().dispatchEvent(AppEvent("fever", "time"));
+    if (aliveCount() <= 5 && !roundTimeOver_ && !refilling_) earlyRow();
+}
+
+void BlockManager::halt() {
+    refilling_ = false;
+    rowsMoving_ = false;
+    gateOpen_ = true;
+    if (slideOp_) app().loop().remove(slideOp_, "game");
+    slideOp_ = nullptr;
+    stopRowTimer();
+    cancelPending();
+    warningTimer_.cancel();
+    startTimer_.cancel();
+}
+
+void BlockManager::refill(double delayMs) {
+    halt();
+    ++generation_;
+    cancelConversions();
+    refilling_ = true;
+    stopWarningSound();
+    auto rows = std::exchange(rows_, {});
+    for (const Row& r : rows)
+        for (const BlockPtr& b : r.cells)
+            if (b) b->reset();
+    startTimer_ = app().engine().timers().performWithDelay(
+        delayMs, [this](const platform::TimerEvent&) {
+            rows_.clear();
+            for (int i = 1; i <= START_ROWS; ++i) {
+                const int entry = nextEntry();
+                rows_.push_back(buildRow(entry, i, true));
+            }
+            loadRowTimer();
+            startSlide();
+            if (ballInPlay_) startRowTimer();
+            refilling_ = false;
+        });
+}
+
+void BlockManager::completeRound() { app().manager().dispatchEvent(AppEvent(GAME.roundComplete)); }
+
+void BlockManager::cancelPending() {
+    for (auto& t : areaTimers_) t.cancel();
+    areaTimers_.clear();
+}
+
+void BlockManager::listenBlocks() {
+    if (blockListener_) return;
+    blockListener_ =
+        app().manager().addEventListener(BLOCK, [this](const AppEvent& e) { onBlock(e); });
+}
+
+void BlockManager::unlistenBlocks() {
+    if (blockListener_) app().manager().removeEventListener(BLOCK, blockListener_);
+    blockListener_ = nullptr;
+}
+
+void BlockManager::stop() {
+    unlistenBlocks();
+    warningTimer_.cancel();
+    startTimer_.cancel();
+    cancelPending();
+    ++generation_;
+    cancelConversions();
+    if (!rowsMoving_) {
+        if (slideOp_) app().loop().remove(slideOp_, "game");
+        slideOp_ = nullptr;
+    }
+    stopRowTimer();
+}
+
+void BlockManager::roundComplete() { stop(); }
+
+void BlockManager::reset() {
+    const platform::GroupPtr group = group_;
+    stop();
+    clean();
+    init(group);
+}
+
+void BlockManager::clean() {
+    stopRowTimer();
+    if (feverOp_) app().loop().remove(feverOp_, "game");
+    feverOp_ = nullptr;
+    stopWarningSound();
+    unlistenBlocks();
+    if (gameListener_) app().manager().removeEventListener(GAME, gameListener_);
+    gameListener_ = nullptr;
+    app().data().set("fever", false);
+    halt();
+    ++generation_;
+    cancelConversions();
+    for (auto& t : gridTimers_) t.cancel();
+    gridTimers_.clear();
+    for (auto& m : moves_) m.cancel();
+    moves_.clear();
+    voiceTimer_.cancel();
+    for (const BlockPtr& b : pool_) b->clean();
+    pool_.clear();
+    rows_.clear();
+    patterns_.clear();
+    ballInPlay_ = false;
+    roundTimeOver_ = false;
+    dyingKind_.reset();
+}
+
+// --- game events ----------------------------------------------------------------------------
+
+void BlockManager::onGame(const AppEvent& e) {
+    if (e.is(GAME.ballLaunch)) {
+        ballInPlay_ = true;
+        startRowTimer();
+        resumeWarningSound();
+    } else if (e.is(GAME.loseLife)) {
+        app().data().set("fever", false);
+        if (feverOp_) app().loop().remove(feverOp_, "game");
+        feverOp_ = nullptr;
+        if (aliveCount() == 0 && roundTimeOver_) completeRound();
+        ballInPlay_ = false;
+        stopRowTimer();
+        pauseWarningSound();
+    } else if (e.is(GAME.pause)) {
+        pauseWarningSound();
+    } else if (e.is(GAME.resume)) {
+        resumeWarningSound();
+    } else if (e.is(GAME.replay)) {
+        listenBlocks();
+    } else if (e.is(GAME.lose)) {
+        stop();
+        DisplayMethods& dm = DisplayMethods::of(app());
+        for (const Row& r : rows_)
+            for (const BlockPtr& b : r.cells) {
+                if (!b || b->sleeping) continue;
+                std::weak_ptr<Block> weak = b;
+                const std::uint64_t life = b->life();
+                dm.fadeOut(b, LOSE_FADE_MS, [weak, life] {
+                    if (auto k = weak.lock(); k && k->life() == life && !k->cleaned()) k->reset();
+                });
+            }
+        stopWarningSound();
+    } else if (e.is(GAME.roundTime)) {
+        roundTimeOver_ = true;
+        if (aliveCount() == 0 && !fever()) completeRound();
+    }
+}
+
+}  // namespace iq

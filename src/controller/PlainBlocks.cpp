@@ -1,0 +1,157 @@
+#include "controller/PlainBlocks.hpp"
+
+#include "framework/display/Display.hpp"
+#include "framework/display/DisplayMethods.hpp"
+#include "framework/display/Transition.hpp"
+#include "platform/Easing.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Shapes.hpp"
+#include "platform/Sprite.hpp"
+#include "platform/Stage.hpp"
+
+namespace iq {
+
+using platform::Prop;
+
+namespace {
+
+bool specialBall(const std::string& n) {
+    return n == "strongBall" || n == "bombBall" || n == "fireBall" || n == "acidBall";
+}
+
+}  // namespace
+
+bool isPlainKind(std::string_view k) {
+    return k == "Brick" || k == "Brown" || k == "FaceMask" || k == "Splitter" ||
+           k == "SplitterSingle";
+}
+
+BlockDef plainBlockDef(std::string_view kind) {
+    BlockDef d;
+    d.kind = std::string(kind);
+    if (kind == "Brick") {
+        d.hits = 4;
+        d.fixtures = {BlockFixture{5, 5, 8, 6}};
+        d.burnEndSound = "sfx/brickBurn.mp3";
+    } else if (kind == "Brown") {
+        d.hitSounds = "sfx/brown";
+        d.burnEndSound = "sfx/brownBurn.mp3";
+    } else if (kind == "FaceMask") {
+        // The upper part first: a touch there kills; the bottom strip second.
+        d.fixtures = {BlockFixture{2, 1, 5, 9}, BlockFixture{2, 13, 5, 2, true}};
+    } else if (kind == "Splitter" || kind == "SplitterSingle") {
+        d.hitSounds = "sfx/splitter";
+        d.lastHitChannel = 28;
+        d.clipWhilePlaced = true;
+    }
+    return d;
+}
+
+// --- Brick ----------------------------------------------------------------------------------
+
+int Brick::crackFrame() const {
+    auto c = picture_->clip("clip");
+    return c ? c->currentFrame() : 1;
+}
+
+void Brick::damage(const BallTouch& ball) {
+    if (hits_ > 0) --hits_;
+    if (specialBall(ball.name)) hits_ = 0;
+    auto c = picture_->clip("clip");
+    const int frame = crackFrame();
+    if (!c || frame >= 4) return;
+    if (specialBall(ball.name)) {
+        c->setFrame(4);
+    } else {
+        playOnFreeChannel(app_, "sfx/brick" + std::to_string(frame) + ".mp3");
+        c->setFrame(frame + 1);
+    }
+}
+
+void Brick::onReset() {
+    if (auto c = picture_->clip("clip")) c->setFrame(1);
+}
+
+platform::Point Brick::burnAt() const { return {0.48 * width_, 0.34 * height_}; }
+
+void Brick::placeWarnOverlay(platform::DisplayObject& o) const {
+    o.x = 23;
+    o.y = 23;
+    o.xScale = o.yScale = 0.9 * o.xScale;
+}
+
+// --- FaceMask -------------------------------------------------------------------------------
+
+void FaceMask::damage(const BallTouch& ball) {
+    const std::string& n = ball.name;
+    if (ball.fixture == 1 || n == "strongBall" || n == "fireBall" || n == "bombBall") {
+        hits_ = 0;
+        playOnFreeChannel(app_,
+                          "sfx/facemask" + std::to_string(static_cast<int>(random(1, 3))) + ".mp3");
+    } else if (n == "ball" || n == "smallBall" || n == "pointsBall") {
+        sparkBurst(app_, *this, ball);
+        playOnFreeChannel(app_, "sfx/bounceFacemask.mp3");
+    }
+}
+
+platform::GroupPtr sparkBurst(App& app, const Block& block, const BallTouch& ball) {
+    Display& d = Display::of(app);
+    auto burst = d.newGroup();
+    d.stage().root()->insert(burst);
+    const auto& pic = *block.picture();
+    const platform::Rect onScreen = pic.contentBounds();
+    const double bx = ball.contentX, by = ball.contentY;
+    const double h = onScreen.h;
+    if (by < onScreen.y + h) {
+        if (bx < onScreen.x) {
+            burst->x = bx + 20;
+            burst->rotation = 180;
+        } else {
+            burst->x = bx - 20;
+        }
+        burst->y = by;
+    } else {
+        burst->x = bx;
+        burst->y = by - 20;
+        burst->rotation = 90;
+    }
+    platform::Random& rnd = app.engine().random();
+    Transition& tr = Transition::of(app);
+    for (int i = 1; i <= 7; ++i) {
+        const double w = static_cast<double>(rnd.range(10, 20));
+        auto ray = d.newRect(burst, 0, 0, w, 2, "tl");
+        ray->xReference = -w / 2;  // turn about the ray's origin (its top-left corner)
+        ray->yReference = -1;
+        ray->x = ray->y = 0;
+        DisplayMethods::setFillGradient(
+            ray, platform::Gradient{platform::Color{255, 255, 255, 180},
+                                    platform::Color{255, 255, 255, 0},
+                                    platform::GradientDirection::Right});
+        const double deg = 20.0 * i - 80;
+        ray->rotation = deg;
+        const double rad = deg * M_PI / 180;
+        platform::TweenParams p;
+        p.set(Prop::X, 30 * std::cos(rad)).set(Prop::Y, 30 * std::sin(rad));
+        p.time = 500;
+        p.easing = platform::easing::outExpo;
+        tr.to(ray, std::move(p));
+    }
+    platform::TweenParams fade;
+    fade.set(Prop::Alpha, 0);
+    fade.time = 500;
+    fade.easing = platform::easing::outExpo;
+    fade.onComplete = [](const platform::DisplayPtr& o) { Display::remove(o); };
+    tr.to(burst, std::move(fade));
+    return burst;
+}
+
+// --- making -----------------------------------------------------------------------------------
+
+BlockPtr makePlainBlock(App& app, std::string_view kind) {
+    BlockDef def = plainBlockDef(kind);
+    if (kind == "Brick") return Block::create<Brick>(app, std::move(def));
+    if (kind == "FaceMask") return Block::create<FaceMask>(app, std::move(def));
+    return Block::create<InfectableBlock>(app, std::move(def));
+}
+
+}  // namespace iq
