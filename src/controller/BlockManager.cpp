@@ -10,13 +10,25 @@
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/util/Audio.hpp"
 #include "framework/util/Inventory.hpp"
+#include "model/Episodes.hpp"
+#include "model/Rounds.hpp"
 #include "platform/Engine.hpp"
 
 namespace iq {
 
 BlockManager::BlockManager(App& app, std::string key) : Module(app, std::move(key)) {
-    levels_.entries = [](int, int) { return std::vector<GridLevels::Entry>{}; };
-    levels_.rowTimer = [](int, int) { return std::optional<int>{}; };
+    // The game's own level data: the episode's layout of the round and the round table.
+    App* a = &app;
+    levels_.entries = [a](int episode, int round) {
+        std::vector<GridLevels::Entry> out;
+        for (const LayoutEntry& e : Episodes::of(*a).episode(episode).round(round))
+            out.push_back(e.slots);
+        return out;
+    };
+    levels_.rowTimer = [](int episode, int round) -> std::optional<int> {
+        if (auto s = Rounds::game().settings(episode, round)) return s->timer;
+        return std::nullopt;
+    };
 }
 
 BlockManager::~BlockManager() {

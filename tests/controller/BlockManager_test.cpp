@@ -9,6 +9,8 @@
 
 #include "controller/GridFixture.hpp"
 #include "events.hpp"
+#include "model/Episodes.hpp"
+#include "model/Rounds.hpp"
 #include "platform/Engine.hpp"
 
 namespace iq {
@@ -149,6 +151,37 @@ TEST(BlockManagerTest, WithoutRoundSettingsTheRowTimerFallsBackOnTheRound) {
     auto& grid = g.gridOn(repeat(EMPTY, 8), std::nullopt);
     grid.init(g.play);
     EXPECT_EQ(grid.rowTimer(), 285);
+}
+
+TEST(BlockManagerTest, EveryRoundOfTheLevelDataBuildsItsStartRowsAndSettles) {
+    Grid g;
+    BlockManager& grid = g.grid();
+    for (int ep = 0; ep <= 4; ++ep) {
+        for (int rd = 1; rd <= 9; ++rd) {
+            SCOPED_TRACE("episode " + std::to_string(ep) + " round " + std::to_string(rd));
+            g.setRound(ep, rd);
+            grid.init(g.play);
+            g.frames(50);
+            ASSERT_EQ(grid.rows().size(), 4u);
+            const auto& layout = Episodes::of(*g.app).episode(ep).round(rd);
+            for (int r = 1; r <= 4; ++r) {
+                const LayoutEntry& entry = layout[static_cast<std::size_t>(4 - r)];
+                for (int c = 1; c <= GRID_COLUMNS; ++c) {
+                    const std::string& name = entry.slots[static_cast<std::size_t>(c - 1)];
+                    BlockPtr b = grid.at(r, c);
+                    ASSERT_EQ(b != nullptr, !name.empty()) << r << "," << c;
+                    if (!b) continue;
+                    EXPECT_TRUE(b->alive);
+                    EXPECT_EQ(b->blockType, name.find("Powerup") != std::string::npos ? "Powerup"
+                                                                                       : name);
+                    EXPECT_DOUBLE_EQ(b->y, grid.rowY(r));
+                    EXPECT_DOUBLE_EQ(b->x, BlockManager::columnX(c));
+                }
+            }
+            EXPECT_EQ(grid.rowTimer(), Rounds::game().settings(ep, rd)->timer);
+            grid.clean();
+        }
+    }
 }
 
 }  // namespace
