@@ -34,7 +34,6 @@ struct Sent {
 
 struct GridFixture : ViewFixture {
     explicit GridFixture(ScreenOptions o = {}) : ViewFixture(o) {
-        app->provide("Audio", audioModuleFactory());
         ConstantTable& c = app->constants();
         c.set("HUDHEIGHT", Value(32));
         c.set("SFX_CHANNEL", Value(25));
