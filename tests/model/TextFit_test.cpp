@@ -1,8 +1,11 @@
-// The shipped texts as a player sees them: every character of every text, in every language
-// and game font, has a glyph in the face the game picks for it.
+// The shipped texts as a player sees them: every paragraph, in every language, laid out by the
+// game's own wrap in the box its screen gives it, fits there at a readable size; and every
+// character of every text, in every language and game font, has a glyph in the face the game
+// picks for it.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,12 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "Boot.hpp"
+#include "framework/core/Data.hpp"
+#include "framework/display/Display.hpp"
 #include "model/FontFiles.hpp"
 #include "model/Translations.hpp"
+#include "support/Harness.hpp"
 
 namespace {
 
 using iq::LanguageTable;
+using iq::Value;
 
 const std::filesystem::path RESOURCES = IQ_RESOURCE_DIR;
 
@@ -103,6 +111,97 @@ TEST_F(ShippedTexts, EveryGlyphIsInTheFaceChosenForItsText) {
                 for (char32_t cp : points) list += " U+" + std::to_string(unsigned(cp));
                 ADD_FAILURE() << code << " / " << fontName << ": " << file << " lacks" << list;
             }
+        }
+    }
+}
+
+// --- paragraphs in their boxes -------------------------------------------------------------
+
+// The smallest size a player reads comfortably, in content points.
+constexpr double READABLE = 12;
+
+// How a screen lays a paragraph out (the wrap width in bytes, size, line height, the width it
+// is shrunk to when wider) and the room it has there.
+struct Box {
+    std::string key;
+    std::size_t wrap;
+    double size;
+    double lineHeight;
+    double shrinkTo;  // 0: never shrunk
+    double maxWidth;
+    double maxHeight;
+};
+
+std::vector<Box> paragraphBoxes() {
+    // Explanation cards: 40 bytes a line, size 14, line height 1.4, shrunk to 192 points
+    // wide; the height is the room between the card's picture and its button, about the
+    // paragraph's centre (cards 240 wide: Fever picture bottom at -7.5 and button top at
+    // 47.5 about a centre at 20; Hud -39, 27.5 about -5; rank -37.5, 52.5 about 10; fan club
+    // 6.4, 92.5 about 50).
+    std::vector<Box> boxes = {
+        {"Fever Explanation", 40, 14, 1.4, 192, 192, 55},
+        {"Hud Explanation", 40, 14, 1.4, 192, 192, 65},
+        {"Improve your rank", 40, 14, 1.4, 192, 192, 85},
+        {"Fan Prompt", 40, 14, 1.4, 192, 192, 85},
+        // The social prompts: 30 bytes, size 16, line height 1.1, shrunk to 204, between the
+        // panel's top (with the close button) and the button.
+        {"Go and like", 30, 16, 1.1, 204, 204, 76},
+        {"Go and follow", 30, 16, 1.1, 204, 204, 76},
+        // The objectives shade at the top rank: 34 bytes, size 14, never shrunk.
+        {"Mastered", 34, 14, 1.4, 0, 280, 60},
+    };
+    // Monster cards: 50 bytes, size 11, line height 1.2, never shrunk; 236 wide inside the
+    // 256-point card, from 0.17 of its height down to the hits line.
+    for (const char* kind : {"Brown", "Green", "Orange", "Brick", "Mouth", "FaceMask", "Robot",
+                             "Splitter", "Ogre", "Red", "Spider", "Skull", "Zombie", "Sleeper",
+                             "Ghost", "Uno"})
+        boxes.push_back({std::string(kind) + " Description", 50, 11, 1.2, 0, 236, 54});
+    return boxes;
+}
+
+struct Laid {
+    int lines = 0;
+    double widest = 0;  // before shrinking
+    double shown = 0;   // the size after shrinking
+    double width = 0, height = 0;  // as shown
+};
+
+Laid layOut(iq::Display& d, const std::string& text, const Box& box) {
+    iq::ParagraphOptions o;
+    o.size = box.size;
+    o.lineHeight = box.lineHeight;
+    o.align = "center";
+    o.font = iq::FontRecord{std::string(iq::FONT_MEDIUM), 0, 0}.toValue();
+    auto group = d.newParagraph(text, box.wrap, o);
+    const auto bounds = group->localBounds();
+    Laid l;
+    l.lines = group->numChildren();
+    for (int i = 1; i <= l.lines; ++i) l.widest = std::max(l.widest, group->child(i)->width());
+    const double k = box.shrinkTo > 0 && bounds.w > box.shrinkTo ? box.shrinkTo / bounds.w : 1;
+    l.shown = box.size * k;
+    l.width = bounds.w * k;
+    l.height = bounds.h * k;
+    return l;
+}
+
+TEST(ParagraphBoxes, EveryParagraphFitsItsBoxAtAReadableSizeInEveryLanguage) {
+    iq::test::Harness h({.boot = true});
+    iq::App& app = dynamic_cast<iq::GameApplication&>(*h.app()).app();
+    iq::Display& d = iq::Display::of(app);
+    const LanguageTable& t = iq::Translations::of(app).table();
+    for (auto code : LanguageTable::LANGUAGE_CODES) {
+        // Lines of digits alone take the language's face, as they would on screen.
+        app.data().set("language", Value(std::string(code)), true);
+        for (const auto& box : paragraphBoxes()) {
+            const std::string text = t.text(box.key, code);
+            const Laid l = layOut(d, text, box);
+            const double least = box.shrinkTo > 0 ? std::min(READABLE, box.size) : box.size;
+            SCOPED_TRACE(box.key + " / " + std::string(code) + ": " + text);
+            EXPECT_GE(l.shown + 1e-9, least)
+                << l.lines << " lines, widest " << l.widest << " points: shrunk to " << l.shown;
+            EXPECT_LE(l.width, box.maxWidth + 1e-9) << l.lines << " lines";
+            EXPECT_LE(l.height, box.maxHeight + 1e-9)
+                << l.lines << " lines at " << l.shown << " points";
         }
     }
 }
