@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/u.hpp"
-#include "model/TranslationTable.hpp"
+#include "model/Translations.hpp"
 #include "platform/Value.hpp"
 
 namespace iq {
