@@ -169,4 +169,45 @@ LevelFileResult parseLevelFile(std::string_view text, std::string_view source) {
     return Reader(source).read(text);
 }
 
+std::string formatLevelFile(const std::array<RoundLayout, ROUNDS_PER_EPISODE>& rounds) {
+    std::string out;
+    for (int k = 1; k <= ROUNDS_PER_EPISODE; ++k) {
+        out += std::string(ROUND_WORD) + " " + std::to_string(k) + "\n";
+        for (const auto& entry : rounds[k - 1]) {
+            for (int s = 0; s < ROW_SLOTS; ++s) {
+                if (s > 0) out += ' ';
+                out += entry.slots[s].empty() ? std::string(EMPTY_SLOT) : entry.slots[s];
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+bool checkLevelFileReading(std::string_view text, std::string* why) {
+    auto fail = [&](const std::string& what) {
+        if (why) *why = what;
+        return false;
+    };
+    LevelFileResult first = parseLevelFile(text, "input");
+    if (!first.ok()) {
+        for (const auto& round : first.rounds)
+            if (!round.empty()) return fail("a refused file kept a layout");
+        if (first.errors.size() > ERROR_LIMIT) return fail("more faults than the limit");
+        return true;
+    }
+    for (const auto& round : first.rounds) {
+        if (static_cast<int>(round.size()) < MIN_ROUND_ENTRIES) return fail("a short round");
+        for (const auto& entry : round)
+            for (const auto& slot : entry.slots)
+                if (!slot.empty() && !isLevelBlockName(slot)) return fail("an unknown name");
+    }
+    const std::string written = formatLevelFile(first.rounds);
+    LevelFileResult second = parseLevelFile(written, "written");
+    if (!second.ok()) return fail("what was read does not read back: " + second.message());
+    if (second.rounds != first.rounds) return fail("the layouts changed when written");
+    if (formatLevelFile(second.rounds) != written) return fail("the text changed when written");
+    return true;
+}
+
 }  // namespace iq

@@ -26,4 +26,12 @@ inline constexpr int MIN_ROUND_ENTRIES = 4;
 
 LevelFileResult parseLevelFile(std::string_view text, std::string_view source);
 
+// The layouts in the file's own form, one blank between slots; reads back as the same.
+std::string formatLevelFile(const std::array<RoundLayout, ROUNDS_PER_EPISODE>& rounds);
+
+// The reader's promises on any input, for the fuzz target and its corpus: a file read
+// whole holds only known names in seven slots and reads back the same once written; a
+// refused one keeps no layout and says why. False, with the broken promise, otherwise.
+bool checkLevelFileReading(std::string_view text, std::string* why);
+
 }  // namespace iq
