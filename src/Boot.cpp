@@ -66,7 +66,7 @@ GameApplication::GameApplication(platform::Engine& engine, const platform::RunOp
 
     runEntry(*app_, availablePlugins());
     // Every round layout is read now: a broken file stops the start-up, never a round.
-    Episodes::of(*app_).loadAll();
+    app_->getOrMake<Episodes>().loadAll();
 
     View& view = app_->getOrMake<View>();
     registerScenes(view);

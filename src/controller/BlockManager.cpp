@@ -21,7 +21,7 @@ BlockManager::BlockManager(App& app, std::string key) : Module(app, std::move(ke
     App* a = &app;
     levels_.entries = [a](int episode, int round) {
         std::vector<GridLevels::Entry> out;
-        for (const LayoutEntry& e : Episodes::of(*a).episode(episode).round(round))
+        for (const LayoutEntry& e : a->getOrMake<Episodes>().episode(episode).round(round))
             out.push_back(e.slots);
         return out;
     };

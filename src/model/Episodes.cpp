@@ -20,13 +20,7 @@ void checkEpisode(int n) {
 
 }  // namespace
 
-Episodes& Episodes::of(App& app) {
-    Value v = app.registry().get(REGISTRY_KEY);
-    if (auto e = v.as<Episodes>()) return *e;
-    auto made = std::make_shared<Episodes>(app.engine().files().resourceDir());
-    app.registry().set(REGISTRY_KEY, Value(made));
-    return *made;
-}
+Episodes::Episodes(App& app) : Episodes(app.engine().files().resourceDir()) {}
 
 Episodes::Episodes(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {}
 

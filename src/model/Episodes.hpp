@@ -18,10 +18,10 @@ class App;
 
 class Episodes : public Object {
 public:
-    static constexpr const char* REGISTRY_KEY = "Episodes";
+    static constexpr const char* KEY = "Episodes";  // its name in the registry
 
-    // The App's episodes, reading from its resource folder.
-    static Episodes& of(App& app);
+    // The App's episodes (app.getOrMake<Episodes>()) read from its resource folder.
+    explicit Episodes(App& app);
     explicit Episodes(std::filesystem::path resourceDir);
 
     // The table of episode n (0 to 4), read on first use; AppError for another n, or when

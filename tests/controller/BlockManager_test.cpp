@@ -163,7 +163,7 @@ TEST(BlockManagerTest, EveryRoundOfTheLevelDataBuildsItsStartRowsAndSettles) {
             grid.init(g.play);
             g.frames(50);
             ASSERT_EQ(grid.rows().size(), 4u);
-            const auto& layout = Episodes::of(*g.app).episode(ep).round(rd);
+            const auto& layout = g.app->getOrMake<Episodes>().episode(ep).round(rd);
             for (int r = 1; r <= 4; ++r) {
                 const LayoutEntry& entry = layout[static_cast<std::size_t>(4 - r)];
                 for (int c = 1; c <= GRID_COLUMNS; ++c) {

@@ -83,8 +83,8 @@ TEST(Episodes, TheStartUpReadsEveryLayoutAndStopsOnABrokenOne) {
         test::Harness h({.boot = true});
         auto* game = dynamic_cast<GameApplication*>(h.app());
         ASSERT_TRUE(game);
-        EXPECT_TRUE(game->app().registry().has(Episodes::REGISTRY_KEY));
-        EXPECT_EQ(Episodes::of(game->app()).episode(4).round(8).size(), 17u);
+        EXPECT_TRUE(game->app().registry().has(Episodes::KEY));
+        EXPECT_EQ(game->app().getOrMake<Episodes>().episode(4).round(8).size(), 17u);
     }
 
     ResourceCopy copy;
