@@ -7,6 +7,8 @@
 #include "controller/menu/MenuWidget.hpp"
 #include "KeyRouter.hpp"
 #include "Lifecycle.hpp"
+#include "controller/Background.hpp"
+#include "controller/Wall.hpp"
 #include "events.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/core/Platform.hpp"
@@ -41,6 +43,8 @@ void registerScenes(View& view) {
     registerModeSelectScene(view);
     registerLayoutScene(view);  // the developer's scene chooser
     registerStandInScreens(view);
+    view.registerClass(Wall::CLASS_NAME, &Wall::fromLayout);
+    view.registerClass(Background::CLASS_NAME, &Background::fromLayout);
 }
 
 // The display layer's own check, reachable whatever the game does with other scene names.

@@ -1,0 +1,42 @@
+// What a ball knows of the bodies it touches: the collision categories of round play, the
+// contact mark every touchable body carries, what a block tells about itself, and the
+// `ball` events a ball sends outside the category's table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "framework/events/AppEvent.hpp"
+#include "platform/DisplayObject.hpp"
+
+namespace iq {
+
+// Balls collide with lines, walls and blocks; the other three collide with balls only.
+inline constexpr std::uint16_t CATEGORY_BALL = 1;
+inline constexpr std::uint16_t CATEGORY_LINE = 2;
+inline constexpr std::uint16_t CATEGORY_WALL = 4;
+inline constexpr std::uint16_t CATEGORY_BLOCK = 8;
+
+inline constexpr EventRecord BALL_COLLISION{"ball", "collision"};
+inline constexpr EventRecord BALL_LINE{"ball", "line"};
+inline constexpr EventRecord BALL_DIE{"ball", "die"};
+
+// The facts of a touched body a ball reacts to.
+struct ContactFacts {
+    bool isBlock = false;
+    std::string blockType;    // blocks: the kind as the grid names it
+    std::string powerupType;  // power-up blocks: which one
+    std::string position;     // walls: the side
+};
+
+ContactFacts contactFacts(platform::DisplayObject& other);
+
+// The contact mark: lines, walls, the sensor, bumpers and blocks keep it in a typed field;
+// anything else in its props under "touched".
+// The acid ball's touch: the block dissolves.
+void acidifyBlock(platform::DisplayObject& block);
+
+bool isTouched(platform::DisplayObject& other);
+void setTouched(platform::DisplayObject& other, bool on);
+
+}  // namespace iq
