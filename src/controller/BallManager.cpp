@@ -10,10 +10,9 @@
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/util/Inventory.hpp"
-#include "model/Translations.hpp"
+#include "model/TranslationTable.hpp"
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
-#include "platform/Files.hpp"
 #include "platform/Physics.hpp"
 #include "platform/Stage.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
@@ -27,22 +26,6 @@ namespace {
 
 constexpr const char* KEY = "BallManager";
 constexpr const char* GAME_GROUP = "game";
-
-struct HintTable : Object {
-    Translations table;
-};
-
-std::string hintText(App& app, const std::string& key) {
-    static constexpr const char* TABLE_KEY = "BallManager.hints";
-    auto held = app.registry().get(TABLE_KEY).as<HintTable>();
-    if (!held) {
-        held = std::make_shared<HintTable>();
-        held->table.loadFile(app.engine().files().resourceDir() /
-                             std::string(Translations::RESOURCE_NAME));
-        app.registry().set(TABLE_KEY, Value(held));
-    }
-    return held->table.text(key, app.data().get("language").textOr("en"));
-}
 
 }  // namespace
 
@@ -249,7 +232,7 @@ void BallManager::showHint(const std::string& key) {
     Display& d = Display::of(app_);
     const ScreenMetrics& m = d.metrics();
     auto text =
-        d.newText(nullptr, hintText(app_, key), 0, 0, app_.data().get("handFont"), HINT_SIZE);
+        d.newText(nullptr, translate(app_, key), 0, 0, app_.data().get("handFont"), HINT_SIZE);
     DropShadowOptions o;
     o.offset = Value(Table::list({Value(1), Value(1.5)}));
     o.color = Value(Table::list({Value(0), Value(0), Value(0), Value(255)}));
