@@ -10,7 +10,7 @@
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/util/Inventory.hpp"
-#include "model/TranslationTable.hpp"
+#include "model/Translations.hpp"
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Physics.hpp"
