@@ -29,16 +29,17 @@ ContactFacts contactFacts(platform::DisplayObject& other) {
         f.position = t->position;
         return f;
     }
-    if (other.props.has("blockType")) {
+    if (auto* b = dynamic_cast<Block*>(&other)) {
         f.isBlock = true;
-        f.blockType = other.props.get("blockType").textOr("");
-        f.powerupType = other.props.get("powerupType").textOr("");
+        f.blockType = b->blockType;
+        f.powerupType = b->powerupType;
     }
     return f;
 }
 
 bool isTouched(platform::DisplayObject& other) {
     if (auto* t = dynamic_cast<BallTarget*>(&other)) return t->touched;
+    if (auto* b = dynamic_cast<Block*>(&other)) return b->touched;
     return other.props.get("touched").asBool();
 }
 
@@ -47,10 +48,16 @@ void setTouched(platform::DisplayObject& other, bool on) {
         t->touched = on;
         return;
     }
+    if (auto* b = dynamic_cast<Block*>(&other)) {
+        b->touched = on;
+        return;
+    }
     other.props.set("touched", on);
 }
 
-void acidifyBlock(platform::DisplayObject& /*block*/) {}
+void acidifyBlock(platform::DisplayObject& block) {
+    if (auto* b = dynamic_cast<Block*>(&block)) b->acidify();
+}
 
 namespace {
 

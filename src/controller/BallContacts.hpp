@@ -1,21 +1,15 @@
-// What a ball knows of the bodies it touches: the collision categories of round play, the
-// contact mark every touchable body carries, what a block tells about itself, and the
+// What a ball knows of the bodies it touches: the contact mark every touchable body carries, what a block tells about itself, and the
 // `ball` events a ball sends outside the category's table.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "controller/Block.hpp"
 #include "framework/events/AppEvent.hpp"
 #include "platform/DisplayObject.hpp"
 
 namespace iq {
-
-// Balls collide with lines, walls and blocks; the other three collide with balls only.
-inline constexpr std::uint16_t CATEGORY_BALL = 1;
-inline constexpr std::uint16_t CATEGORY_LINE = 2;
-inline constexpr std::uint16_t CATEGORY_WALL = 4;
-inline constexpr std::uint16_t CATEGORY_BLOCK = 8;
 
 inline constexpr EventRecord BALL_COLLISION{"ball", "collision"};
 inline constexpr EventRecord BALL_LINE{"ball", "line"};

@@ -371,7 +371,8 @@ void BallManager::swap(const std::string& kind) {
 }
 
 void BallManager::releaseEaten(Ball& ball) {
-    ball.eaten = false;
+    // The block that holds the ball lets it go and sets it moving.
+    if (auto holder = std::dynamic_pointer_cast<Block>(ball.block.lock())) holder->explode();
 }
 
 // --- slow-motion ghosts --------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "PlayField.hpp"
+#include "controller/BlockFactory.hpp"
 #include "framework/core/AppError.hpp"
 #include "platform/Shapes.hpp"
 #include "trajectorylib.hpp"
@@ -285,6 +286,46 @@ TEST(BallTest, TheBombBallsDotBlinksUntilCleaned) {
     b->clean();
     f.step(10);
     EXPECT_EQ(b->dot()->alpha, a);
+}
+
+BlockPtr placeBlock(PlayField& f, const std::string& kind, double x, double y) {
+    BlockPtr b = BlockFactory::of(*f.app).make(kind);
+    f.group->insert(b);
+    b->place(x, y);
+    return b;
+}
+
+TEST(BallBlockTest, TheAcidBallPassesThroughBlocksAndAcidifiesThem) {
+    PlayField f({.walls = false});
+    auto brick = placeBlock(f, "Brick", 160, 200);
+    f.step();
+    auto b = f.ball("acidBall");
+    b->place(160, 300, 0, -250);
+    for (int i = 0; i < 25; ++i) {
+        f.step();
+        ASSERT_LT(b->velocity().y, 0);  // never bounced
+    }
+    EXPECT_LT(b->y, 150);  // straight on through
+    EXPECT_EQ(f.count("block/dead"), 1);
+}
+
+TEST(BallBlockTest, OnlyTheFirstContactWithAPlacedBlockSendsACollision) {
+    PlayField f({.walls = false});
+    auto brick = placeBlock(f, "Brick", 160, 200);
+    f.step();
+    auto b = f.ball();
+    b->place(160, 300, 0, -250);
+    ASSERT_TRUE(f.stepUntil([&] { return b->velocity().y > 0; }, 30));
+    EXPECT_TRUE(brick->touched);
+    f.step(5);
+    EXPECT_EQ(f.count("ball/collision"), 1);  // began; ended finds the mark set
+    auto again = f.ball();
+    again->place(160, 300, 0, -250);
+    ASSERT_TRUE(f.stepUntil([&] { return again->velocity().y > 0; }, 30));
+    f.step(5);
+    EXPECT_EQ(f.count("ball/collision"), 1);
+    brick->place(160, 200);  // a new life clears the mark
+    EXPECT_FALSE(brick->touched);
 }
 
 }  // namespace
