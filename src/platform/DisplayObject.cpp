@@ -107,23 +107,17 @@ bool DisplayObject::hitTest(double cx, double cy) const {
 }
 
 DisplayObject::ListenerId DisplayObject::addTouchListener(TouchListener l) {
-    ListenerId id = nextListener_++;
-    touch_.push_back({id, std::move(l)});
-    return id;
+    return touch_.add(std::move(l));
 }
 
 void DisplayObject::removeTouchListener(ListenerId id) {
-    std::erase_if(touch_, [id](const Entry& e) { return e.id == id; });
+    touch_.remove(id);
 }
 
 bool DisplayObject::dispatchTouch(const TouchEvent& e) {
-    // Snapshot: a listener may remove itself or the object.
-    auto snapshot = touch_;
-    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-        if (removed_) return true;
-        if (it->fn && it->fn(e)) return true;
-    }
-    return false;
+    // The latest added first; an object a listener removed takes the touch and hears no more.
+    return touch_.dispatch(ListenerList<TouchListener>::Order::Newest,
+                           [&](const TouchListener& fn) { return removed_ || fn(e); });
 }
 
 bool DisplayObject::maskAllows(double lx, double ly) const {

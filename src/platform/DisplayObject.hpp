@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Geometry.hpp"
+#include "platform/ListenerList.hpp"
 #include "platform/Value.hpp"
 
 namespace iq::platform {
@@ -53,7 +54,7 @@ enum class BlendMode { Normal, Add };
 class DisplayObject : public Object, public std::enable_shared_from_this<DisplayObject> {
 public:
     using TouchListener = std::function<bool(const TouchEvent&)>;
-    using ListenerId = std::uint64_t;
+    using ListenerId = platform::ListenerId;
 
     DisplayObject();
     ~DisplayObject() override;
@@ -141,12 +142,7 @@ protected:
     bool isStageRoot_ = false;  // set by the stage on its root group
 
 private:
-    struct Entry {
-        ListenerId id;
-        TouchListener fn;
-    };
-    std::vector<Entry> touch_;
-    ListenerId nextListener_ = 1;
+    ListenerList<TouchListener> touch_;
 };
 
 using DisplayPtr = std::shared_ptr<DisplayObject>;

@@ -41,14 +41,11 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
 Engine::~Engine() = default;
 
 Engine::ListenerId Engine::addFrameListener(FrameListener l) {
-    ListenerId id = nextListener_++;
-    frameListeners_.push_back({id, std::move(l)});
-    return id;
+    return frameListeners_.add(std::move(l));
 }
 
 void Engine::removeFrameListener(ListenerId id) {
-    for (auto& e : frameListeners_)
-        if (e.id == id) e.fn = nullptr;  // cleared now, erased after the dispatch
+    frameListeners_.remove(id);
 }
 
 void Engine::releaseLater(std::shared_ptr<Object> o) {
@@ -74,12 +71,11 @@ void Engine::step() {
     tweens_->advance(now);
     // 4. the frame event
     FrameEvent fe{clock_.frame(), ticksToMs(now)};
-    // Listeners added now wait for the next frame; one removed now does not run again. The
-    // call goes through a copy, so a listener may remove itself.
-    const std::size_t count = frameListeners_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (FrameListener fn = frameListeners_[i].fn) fn(fe);
-    std::erase_if(frameListeners_, [](const FrameEntry& e) { return !e.fn; });
+    frameListeners_.dispatch(ListenerList<FrameListener>::Order::Added,
+                             [&](const FrameListener& fn) {
+                                 fn(fe);
+                                 return false;
+                             });
     // 5. physics
     physics_->stepAll();
     // 6. deferred releases

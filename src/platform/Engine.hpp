@@ -11,6 +11,7 @@
 
 #include "platform/Clock.hpp"
 #include "platform/DisplayObject.hpp"
+#include "platform/ListenerList.hpp"
 #include "platform/Random.hpp"
 
 namespace iq::platform {
@@ -47,7 +48,7 @@ struct FrameEvent {
 class Engine {
 public:
     using FrameListener = std::function<void(const FrameEvent&)>;
-    using ListenerId = std::uint64_t;
+    using ListenerId = platform::ListenerId;
 
     explicit Engine(EngineOptions opts);
     ~Engine();
@@ -115,12 +116,7 @@ private:
     std::unique_ptr<Native> native_;
     std::unique_ptr<Services> services_;
 
-    struct FrameEntry {
-        ListenerId id;
-        FrameListener fn;
-    };
-    std::vector<FrameEntry> frameListeners_;
-    ListenerId nextListener_ = 1;
+    ListenerList<FrameListener> frameListeners_;
     std::vector<std::shared_ptr<Object>> releases_;
     bool quitRequested_ = false;
     bool inFrame_ = false;

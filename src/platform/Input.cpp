@@ -69,36 +69,27 @@ Input::~Input() = default;
 // --- listeners ----------------------------------------------------------------------------
 
 Input::ListenerId Input::addTouchListener(TouchListener l) {
-    ListenerId id = nextId_++;
-    touchListeners_.push_back({id, std::move(l)});
-    return id;
+    return touchListeners_.add(std::move(l));
 }
 
 void Input::removeTouchListener(ListenerId id) {
-    for (auto& e : touchListeners_)
-        if (e.id == id) e.fn = nullptr;  // erased after any dispatch under way
+    touchListeners_.remove(id);
 }
 
 Input::ListenerId Input::addKeyListener(KeyListener l, int priority) {
-    ListenerId id = nextId_++;
-    keyListeners_.push_back({id, priority, std::move(l)});
-    return id;
+    return keyListeners_.add(std::move(l), priority);
 }
 
 void Input::removeKeyListener(ListenerId id) {
-    for (auto& e : keyListeners_)
-        if (e.id == id) e.fn = nullptr;
+    keyListeners_.remove(id);
 }
 
 Input::ListenerId Input::addSystemListener(SystemListener l) {
-    ListenerId id = nextId_++;
-    systemListeners_.push_back({id, std::move(l)});
-    return id;
+    return systemListeners_.add(std::move(l));
 }
 
 void Input::removeSystemListener(ListenerId id) {
-    for (auto& e : systemListeners_)
-        if (e.id == id) e.fn = nullptr;
+    systemListeners_.remove(id);
 }
 
 // --- focus --------------------------------------------------------------------------------
@@ -273,21 +264,7 @@ void Input::deliverTouch(TouchPhase phase, double x, double y, int id) {
     dispatchTouch(e);
 }
 
-// Removed listeners are cleared in place and only erased once no dispatch is under way, so
-// that a listener may post an event of its own (a nested dispatch) safely.
-struct Input::DispatchScope {
-    Input& in;
-    explicit DispatchScope(Input& i) : in(i) { ++in.dispatchDepth_; }
-    ~DispatchScope() {
-        if (--in.dispatchDepth_ > 0) return;
-        std::erase_if(in.touchListeners_, [](const TouchEntry& t) { return !t.fn; });
-        std::erase_if(in.keyListeners_, [](const KeyEntry& k) { return !k.fn; });
-        std::erase_if(in.systemListeners_, [](const SystemEntry& s) { return !s.fn; });
-    }
-};
-
 bool Input::dispatchTouch(const TouchEvent& base) {
-    DispatchScope scope(*this);
     TouchEvent e = base;
     // The focused object takes every touch, whatever it answers, until it is removed.
     if (DisplayPtr f = liveFocus(e.id)) {
@@ -302,10 +279,11 @@ bool Input::dispatchTouch(const TouchEvent& base) {
     }
     e.target = nullptr;
     bool taken = false;
-    // Listeners added now wait for the next touch; one removed now is not called.
-    const std::size_t count = touchListeners_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (TouchListener fn = touchListeners_[i].fn; fn && fn(e)) taken = true;
+    touchListeners_.dispatch(ListenerList<TouchListener>::Order::Added,
+                             [&](const TouchListener& fn) {
+                                 if (fn(e)) taken = true;
+                                 return false;  // every global listener hears it
+                             });
     return taken;
 }
 
@@ -314,26 +292,9 @@ std::vector<DisplayPtr> Input::objectsAt(double x, double y) const {
 }
 
 bool Input::dispatchKey(const KeyEvent& e) {
-    DispatchScope scope(*this);
-    // Highest priority first, then the latest added; each is looked up again before its
-    // call, so one removed by an earlier listener is not called.
-    std::vector<std::pair<int, ListenerId>> order;
-    for (const auto& k : keyListeners_)
-        if (k.fn) order.emplace_back(k.priority, k.id);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second > b.second;
-    });
-    bool consumed = false;
-    for (const auto& [priority, id] : order) {
-        auto it = std::find_if(keyListeners_.begin(), keyListeners_.end(),
-                               [id = id](const KeyEntry& k) { return k.id == id; });
-        if (it == keyListeners_.end()) continue;
-        if (KeyListener fn = it->fn; fn && fn(e)) {
-            consumed = true;
-            break;
-        }
-    }
-    return consumed;
+    // Highest priority first, then the latest added, until one takes the key.
+    return keyListeners_.dispatch(ListenerList<KeyListener>::Order::Newest,
+                                  [&](const KeyListener& fn) { return fn(e); });
 }
 
 void Input::cancelActiveTouches() {
@@ -361,11 +322,12 @@ void Input::dispatchSystem(Lifecycle l) {
             break;
         case Lifecycle::Exit: break;
     }
-    DispatchScope scope(*this);
     SystemEvent e{l, lifecycleName(l)};
-    const std::size_t count = systemListeners_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (SystemListener fn = systemListeners_[i].fn) fn(e);
+    systemListeners_.dispatch(ListenerList<SystemListener>::Order::Added,
+                              [&](const SystemListener& fn) {
+                                  fn(e);
+                                  return false;
+                              });
     if (l == Lifecycle::Exit) {
         exited_ = true;
         engine_.quit();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/DisplayObject.hpp"
+#include "platform/ListenerList.hpp"
 
 union SDL_Event;
 
@@ -50,7 +51,7 @@ struct SystemEvent {
 
 class Input {
 public:
-    using ListenerId = std::uint64_t;
+    using ListenerId = platform::ListenerId;
     using TouchListener = std::function<bool(const TouchEvent&)>;
     using KeyListener = std::function<bool(const KeyEvent&)>;
     using SystemListener = std::function<void(const SystemEvent&)>;
@@ -129,25 +130,11 @@ private:
         KeyPhase keyPhase = KeyPhase::Down;
         Lifecycle life = Lifecycle::Start;
     };
-    struct TouchEntry {
-        ListenerId id;
-        TouchListener fn;
-    };
-    struct KeyEntry {
-        ListenerId id;
-        int priority;
-        KeyListener fn;
-    };
-    struct SystemEntry {
-        ListenerId id;
-        SystemListener fn;
-    };
     struct ActiveTouch {
         double xStart, yStart;
         double x, y;
     };
 
-    struct DispatchScope;
     static Queued touchItem(TouchPhase phase, double x, double y, int id);
     static Queued keyItem(const std::string& keyName, KeyPhase phase);
     static Queued systemItem(Lifecycle l);
@@ -160,14 +147,12 @@ private:
     Engine& engine_;
     std::vector<Queued> queue_;
     std::multimap<std::int64_t, Queued> scheduled_;
-    std::vector<TouchEntry> touchListeners_;
-    std::vector<KeyEntry> keyListeners_;
-    std::vector<SystemEntry> systemListeners_;
-    ListenerId nextId_ = 1;
+    ListenerList<TouchListener> touchListeners_;
+    ListenerList<KeyListener> keyListeners_;
+    ListenerList<SystemListener> systemListeners_;
     WeakDisplay focusAll_;
     std::map<int, WeakDisplay> focusById_;
     std::map<int, ActiveTouch> active_;
-    int dispatchDepth_ = 0;
     bool started_ = false;
     bool suspended_ = false;
     bool exited_ = false;

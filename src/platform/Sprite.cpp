@@ -167,19 +167,18 @@ void Sprite::update() {
 
 void Sprite::fire(SpritePhase phase) {
     SpriteEvent e{phase, seq().name, this};
-    auto snapshot = listeners_;
-    for (auto& l : snapshot)
-        if (l.fn) l.fn(e);
+    listeners_.dispatch(ListenerList<Listener>::Order::Added, [&](const Listener& fn) {
+        fn(e);
+        return false;
+    });
 }
 
 DisplayObject::ListenerId Sprite::addListener(Listener l) {
-    ListenerId id = nextListener_++;
-    listeners_.push_back({id, std::move(l)});
-    return id;
+    return listeners_.add(std::move(l));
 }
 
 void Sprite::removeListener(ListenerId id) {
-    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+    listeners_.remove(id);
 }
 
 Rect Sprite::localBounds() const {

@@ -99,12 +99,7 @@ private:
     Ticks origin_ = 0;   // while playing: the tick the sequence would have started at
     Ticks held_ = 0;     // while paused: time into the sequence
     std::int64_t reportedPass_ = 0;
-    struct Entry {
-        ListenerId id;
-        Listener fn;
-    };
-    std::vector<Entry> listeners_;
-    ListenerId nextListener_ = 1;
+    ListenerList<Listener> listeners_;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

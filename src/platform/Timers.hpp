@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Clock.hpp"
+#include "platform/Scoped.hpp"
 
 namespace iq::platform {
 
@@ -53,30 +54,7 @@ private:
 };
 
 // Cancels its timer when it goes out of scope (or is given another one).
-class ScopedTimer {
-public:
-    ScopedTimer() = default;
-    ScopedTimer(TimerHandle h) : handle_(std::move(h)) {}  // NOLINT: implicit on purpose
-    ScopedTimer(ScopedTimer&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
-    ScopedTimer& operator=(ScopedTimer&& o) noexcept {
-        if (this != &o) {
-            handle_.cancel();
-            handle_ = std::exchange(o.handle_, {});
-        }
-        return *this;
-    }
-    ScopedTimer(const ScopedTimer&) = delete;
-    ScopedTimer& operator=(const ScopedTimer&) = delete;
-    ~ScopedTimer() { handle_.cancel(); }
-
-    TimerHandle& get() { return handle_; }
-    TimerHandle* operator->() { return &handle_; }
-    // Gives the timer up without cancelling it.
-    TimerHandle release() { return std::exchange(handle_, {}); }
-
-private:
-    TimerHandle handle_;
-};
+using ScopedTimer = Scoped<TimerHandle>;
 
 class Timers {
 public:

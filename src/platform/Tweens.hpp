@@ -12,6 +12,7 @@
 #include "platform/Clock.hpp"
 #include "platform/DisplayObject.hpp"
 #include "platform/Easing.hpp"
+#include "platform/Scoped.hpp"
 
 namespace iq::platform {
 
@@ -66,29 +67,7 @@ private:
 };
 
 // Cancels its tween when it goes out of scope (or is given another one).
-class ScopedTween {
-public:
-    ScopedTween() = default;
-    ScopedTween(TweenHandle h) : handle_(std::move(h)) {}  // NOLINT: implicit on purpose
-    ScopedTween(ScopedTween&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
-    ScopedTween& operator=(ScopedTween&& o) noexcept {
-        if (this != &o) {
-            handle_.cancel();
-            handle_ = std::exchange(o.handle_, {});
-        }
-        return *this;
-    }
-    ScopedTween(const ScopedTween&) = delete;
-    ScopedTween& operator=(const ScopedTween&) = delete;
-    ~ScopedTween() { handle_.cancel(); }
-
-    TweenHandle& get() { return handle_; }
-    TweenHandle* operator->() { return &handle_; }
-    TweenHandle release() { return std::exchange(handle_, {}); }
-
-private:
-    TweenHandle handle_;
-};
+using ScopedTween = Scoped<TweenHandle>;
 
 class Tweens {
 public:

@@ -1,6 +1,8 @@
 // Holds the undo steps of what an object registered elsewhere (listeners, loop operations,
-// timers): clear() runs them, newest first, and the destructor clears, so nothing outlives
-// its owner.
+// timers, tweens): clear() runs them, newest first, and the destructor clears, so nothing
+// outlives its owner. The registrations that take a scope (`Manager::listen`, `Loop::add`,
+// `TimerModule::performWithDelay`, `Transition::to`/`from`) put their undo here; `track`
+// does it for any timer or tween handle.
 #pragma once
 
 #include <functional>
@@ -27,6 +29,13 @@ public:
     // Adds a step that clear() runs once.
     void defer(std::function<void()> undo) {
         if (undo) undo_.push_back(std::move(undo));
+    }
+    // Cancels the handle (a timer's or a tween's) when the scope clears; returns it.
+    template <class Handle>
+    requires requires(Handle h) { h.cancel(); }
+    Handle track(Handle h) {
+        defer([h]() mutable { h.cancel(); });
+        return h;
     }
     void clear() {
         auto steps = std::exchange(undo_, {});

@@ -11,4 +11,9 @@ platform::TimerHandle TimerModule::performWithDelay(double ms, std::function<voi
         ms, [fn = std::move(fn)](const platform::TimerEvent&) { fn(); }, 1);
 }
 
+platform::TimerHandle TimerModule::performWithDelay(Scope& scope, double ms,
+                                                    std::function<void()> fn) {
+    return scope.track(performWithDelay(ms, std::move(fn)));
+}
+
 }  // namespace iq

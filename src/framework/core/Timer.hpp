@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "framework/core/Scope.hpp"
 #include "framework/u.hpp"
 #include "platform/Timers.hpp"
 
@@ -17,6 +18,8 @@ public:
     // effect.
     platform::TimerHandle performWithDelay(double ms, std::function<void()> fn,
                                            bool unused = false);
+    // The same, cancelled when the scope clears.
+    platform::TimerHandle performWithDelay(Scope& scope, double ms, std::function<void()> fn);
 };
 
 }  // namespace iq

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "framework/core/Scope.hpp"
 #include "framework/u.hpp"
 #include "platform/DisplayObject.hpp"
 #include "platform/Tweens.hpp"
@@ -40,6 +41,15 @@ public:
     // One object: the platform's tween (nothing for no object).
     platform::TweenHandle to(const platform::DisplayPtr& obj, platform::TweenParams params);
     platform::TweenHandle from(const platform::DisplayPtr& obj, platform::TweenParams params);
+    // The same, cancelled when the scope clears.
+    platform::TweenHandle to(Scope& scope, const platform::DisplayPtr& obj,
+                             platform::TweenParams params) {
+        return scope.track(to(obj, std::move(params)));
+    }
+    platform::TweenHandle from(Scope& scope, const platform::DisplayPtr& obj,
+                               platform::TweenParams params) {
+        return scope.track(from(obj, std::move(params)));
+    }
     // A list: one tween per element in order, all with the same parameters; only the first
     // element's tween runs the completion. Absent elements are passed over.
     void to(const std::vector<platform::DisplayPtr>& objects, ListTweenParams params);

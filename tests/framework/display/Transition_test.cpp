@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "DisplayFixture.hpp"
+#include "framework/core/Scope.hpp"
+#include "framework/core/Timer.hpp"
+#include "platform/Engine.hpp"
 
 namespace iq {
 namespace {
@@ -92,6 +95,28 @@ TEST(TransitionTest, CancelAListStopsEveryTween) {
     EXPECT_FALSE(completed);
     EXPECT_DOUBLE_EQ(t.objs[1]->x, stopped);
     EXPECT_LT(stopped, 90);
+}
+
+TEST(TransitionTest, AScopeCancelsItsTweensAndTimers) {
+    testing::DisplayFixture f;
+    Three t(f);
+    int fired = 0;
+    {
+        Scope scope;
+        f.transition().to(scope, t.objs[0], moveX(90, 100));
+        f.transition().from(scope, t.objs[1], moveX(90, 100));
+        f.app->get<TimerModule>().performWithDelay(scope, 100, [&] { ++fired; });
+        scope.track(f.app->engine().timers().performWithDelay(
+            100, [&](const platform::TimerEvent&) { ++fired; }));
+        f.step(2);
+    }
+    const double x0 = t.objs[0]->x, x1 = t.objs[1]->x;
+    f.step(6);
+    EXPECT_EQ(fired, 0);
+    EXPECT_DOUBLE_EQ(t.objs[0]->x, x0);
+    EXPECT_DOUBLE_EQ(t.objs[1]->x, x1);
+    EXPECT_GT(x0, 0);
+    EXPECT_LT(x0, 90);
 }
 
 TEST(TransitionTest, RemoveOnComplete) {
