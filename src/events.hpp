@@ -1,90 +1,52 @@
-// The game's event vocabulary: its categories with their phases, as constants (GAME.pause,
-// BLOCK.dead ...) and as the table the framework stores in the constants.
+// The game's event vocabulary, written once: its categories with their phases, as named
+// records (GAME.pause, BLOCK.dead, BLOCK.shock ...) and as the table the framework stores in
+// the constants.
 #pragma once
 
 #include "framework/events/AppEvent.hpp"
+#include "framework/events/EventVocabulary.hpp"
 #include "framework/u.hpp"
 
 namespace iq {
 
-struct GameEvents : EventCategory {
-    EventRecord init{"game", "init"};
-    EventRecord ballLaunch{"game", "ballLaunch"};
-    EventRecord roundComplete{"game", "roundComplete"};
-    EventRecord episodeComplete{"game", "episodeComplete"};
-    EventRecord nextRound{"game", "nextRound"};
-    EventRecord startRound{"game", "startRound"};
-    EventRecord loseLife{"game", "loseLife"};
-    EventRecord feverMode{"game", "feverMode"};
-    EventRecord lose{"game", "lose"};
-    EventRecord pause{"game", "pause"};
-    EventRecord resume{"game", "resume"};
-    EventRecord replay{"game", "replay"};
-    EventRecord exit{"game", "exit"};
-    EventRecord roundTime{"game", "roundTime"};
-    EventRecord restartRound{"game", "restartRound"};
-};
-struct InfoEvents : EventCategory {
-    EventRecord hud{"info", "hud"};
-    EventRecord fever{"info", "fever"};
-};
-struct BlockEvents : EventCategory {
-    EventRecord dead{"block", "dead"};
-};
-struct BallEvents : EventCategory {
-    EventRecord fever{"ball", "fever"};
-    EventRecord reset{"ball", "reset"};
-    EventRecord readyToLaunch{"ball", "readyToLaunch"};
-    EventRecord swap{"ball", "swap"};
-};
-struct PowerupEvents : EventCategory {
-    EventRecord begin{"powerup", "begin"};
-    EventRecord ended{"powerup", "ended"};
-};
-struct ComboEvents : EventCategory {};
-struct PullDownEvents : EventCategory {
-    EventRecord in{"pullDown", "in"};
-    EventRecord out{"pullDown", "out"};
-};
-struct FacebookEvents : EventCategory {
-    EventRecord rankShared{"facebook", "rankShared"};
-};
-struct LineEvents : EventCategory {
-    EventRecord began{"line", "began"};
-    EventRecord ended{"line", "ended"};
-};
-struct TutorialEvents : EventCategory {
-    EventRecord began{"tutorial", "began"};
-    EventRecord ended{"tutorial", "ended"};
-    EventRecord tap{"tutorial", "tap"};
-    EventRecord draw{"tutorial", "draw"};
-};
-struct TranslationsEvents : EventCategory {
-    EventRecord translated{"translations", "translated"};
-};
-struct NavigationEvents : EventCategory {
-    EventRecord boxers{"navigation", "boxers"};
-    EventRecord options{"navigation", "options"};
-    EventRecord monsters{"navigation", "monsters"};
-    EventRecord moregames{"navigation", "moregames"};
-    EventRecord story{"navigation", "story"};
-    EventRecord storymode{"navigation", "storymode"};
-    EventRecord endlessmode{"navigation", "endlessmode"};
-    EventRecord title{"navigation", "title"};
-};
+// The application's table, one row per category: constant, type, name, the phases of the
+// table in order, and the phases modules also send that the table does not list.
+#define IQ_APPLICATION_EVENTS(X)                                                             \
+    X(GAME, GameEvents, "game",                                                              \
+      (init, ballLaunch, roundComplete, episodeComplete, nextRound, startRound, loseLife,    \
+       feverMode, lose, pause, resume, replay, exit, roundTime, restartRound),               \
+      ())                                                                                    \
+    X(INFO, InfoEvents, "info", (hud, fever), ())                                            \
+    X(BLOCK, BlockEvents, "block", (dead),                                                   \
+      (burnArea, bombArea, zombify, ogreBeam, skullBeam, redCloud, unoCloud, shock,          \
+       findEmpty))                                                                           \
+    X(BALL, BallEvents, "ball", (fever, reset, readyToLaunch, swap), (collision, die, line)) \
+    X(POWERUP, PowerupEvents, "powerup", (begin, ended), ())                                 \
+    X(COMBO, ComboEvents, "combo", (), ())                                                   \
+    X(PULLDOWN, PullDownEvents, "pullDown", (in, out), ())                                   \
+    X(FACEBOOK, FacebookEvents, "facebook", (rankShared), ())                                \
+    X(LINE, LineEvents, "line", (began, ended), ())                                          \
+    X(TUTORIAL, TutorialEvents, "tutorial", (began, ended, tap, draw), ())                   \
+    X(TRANSLATIONS, TranslationsEvents, "translations", (translated), ())                    \
+    X(NAVIGATION, NavigationEvents, "navigation",                                            \
+      (boxers, options, monsters, moregames, story, storymode, endlessmode, title), ())
 
-inline constexpr GameEvents GAME{{"game"}};
-inline constexpr InfoEvents INFO{{"info"}};
-inline constexpr BlockEvents BLOCK{{"block"}};
-inline constexpr BallEvents BALL{{"ball"}};
-inline constexpr PowerupEvents POWERUP{{"powerup"}};
-inline constexpr ComboEvents COMBO{{"combo"}};
-inline constexpr PullDownEvents PULLDOWN{{"pullDown"}};
-inline constexpr FacebookEvents FACEBOOK{{"facebook"}};
-inline constexpr LineEvents LINE{{"line"}};
-inline constexpr TutorialEvents TUTORIAL{{"tutorial"}};
-inline constexpr TranslationsEvents TRANSLATIONS{{"translations"}};
-inline constexpr NavigationEvents NAVIGATION{{"navigation"}};
+// Categories sent without a table: named records too, but no constant in `_C`.
+#define IQ_UNTABLED_EVENTS(X)                                                                  \
+    X(MENU_BLOCK, MenuBlockEvents, "menuBlock", (), ())                                        \
+    X(MENU_BUTTON, MenuButtonEvents, "menuButton", (), ())                                     \
+    X(MENU_OPTION, MenuOptionEvents, "menuOption", (), ())                                     \
+    X(MENU_OBJECTIVES, MenuObjectivesEvents, "menuObjectives", (), ())                         \
+    X(TRANSLATION_BUTTON, TranslationButtonEvents, "translationButton", (), ())                \
+    X(SLIDER, SliderEvents, "slider", (),                                                      \
+      (positions, animatedIn, animatedOut, tweenBegan, tweenEnded, touchBegan, touchMoved,     \
+       touchEnded))                                                                            \
+    X(BLUEPRINT, BluePrintEvents, "bluePrint", (), (unrolled))                                 \
+    X(FEVER, FeverEvents, "fever", (), (time))                                                 \
+    X(FACEBOOK_CONNECT, FacebookConnectEvents, "FacebookConnect", (), ())
+
+IQ_EVENT_RECORDS(IQ_APPLICATION_EVENTS)
+IQ_EVENT_RECORDS(IQ_UNTABLED_EVENTS)
 
 // The same vocabulary as a table (category -> phases in order), for AppOptions.
 const EventNameTable& applicationEventTable();

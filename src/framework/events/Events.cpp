@@ -8,11 +8,7 @@
 namespace iq {
 
 const EventNameTable& builtInEventTable() {
-    static const EventNameTable table = {
-        {"data", {"save", "load", "reset"}}, {"loop", {"init", "clean", "add", "remove"}},
-        {"render", {"began", "ended"}},      {"plugin", {}},
-        {"inventory", {"add", "remove"}},
-    };
+    static const EventNameTable table = IQ_EVENT_TABLE(IQ_FRAMEWORK_EVENTS);
     return table;
 }
 

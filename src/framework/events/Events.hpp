@@ -7,39 +7,23 @@
 #include <string>
 
 #include "framework/events/AppEvent.hpp"
+#include "framework/events/EventVocabulary.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/u.hpp"
 
 namespace iq {
 
-struct DataEvents : EventCategory {
-    EventRecord save{"data", "save"};
-    EventRecord load{"data", "load"};
-    EventRecord reset{"data", "reset"};
-};
-struct LoopEvents : EventCategory {
-    EventRecord init{"loop", "init"};
-    EventRecord clean{"loop", "clean"};
-    EventRecord add{"loop", "add"};
-    EventRecord remove{"loop", "remove"};
-};
-struct RenderEvents : EventCategory {
-    EventRecord began{"render", "began"};
-    EventRecord ended{"render", "ended"};
-};
-struct PluginEvents : EventCategory {};
-struct InventoryEvents : EventCategory {
-    EventRecord add{"inventory", "add"};
-    EventRecord remove{"inventory", "remove"};
-};
+// The framework's own table (rows as in EventVocabulary.hpp).
+#define IQ_FRAMEWORK_EVENTS(X)                                  \
+    X(DATA, DataEvents, "data", (save, load, reset), ())        \
+    X(LOOP, LoopEvents, "loop", (init, clean, add, remove), ()) \
+    X(RENDER, RenderEvents, "render", (began, ended), ())       \
+    X(PLUGIN, PluginEvents, "plugin", (), ())                   \
+    X(INVENTORY, InventoryEvents, "inventory", (add, remove), ())
 
-inline constexpr DataEvents DATA{{"data"}};
-inline constexpr LoopEvents LOOP{{"loop"}};
-inline constexpr RenderEvents RENDER{{"render"}};
-inline constexpr PluginEvents PLUGIN{{"plugin"}};
-inline constexpr InventoryEvents INVENTORY{{"inventory"}};
+IQ_EVENT_RECORDS(IQ_FRAMEWORK_EVENTS)
 
-// The framework's own table.
+// The framework's own table as a value.
 const EventNameTable& builtInEventTable();
 
 // The constant's name for a category: every letter in capitals ("pullDown" -> "PULLDOWN").
