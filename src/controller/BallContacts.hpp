@@ -1,5 +1,5 @@
-// What a ball knows of the bodies it touches: the contact mark every touchable body carries, what a block tells about itself, and the
-// `ball` events a ball sends outside the category's table.
+// What a ball knows of the bodies it touches: the contact mark every touchable body carries, what a
+// block tells about itself, and the `ball` events a ball sends outside the category's table.
 #pragma once
 
 #include <cstdint>
