@@ -118,13 +118,13 @@ void Ball::onCollision(const platform::Collision& c) {
         timers.performWithDelay(
             EVENT_DELAY_MS, [app, weak, weakOther](const platform::TimerEvent&) {
                 if (auto b = weak.lock())
-                    app->manager().dispatchEvent(AppEvent(BALL_DIE).with("target", Value(b)));
+                    app->manager().dispatchEvent(AppEvent(BALL.die).with("target", Value(b)));
                 if (auto o = weakOther.lock()) setTouched(*o, false);
             });
     }
     if (isTouched(other)) return;
     setTouched(other, true);
-    app_.manager().dispatchEvent(AppEvent(BALL_COLLISION).with("x", x).with("y", y));
+    app_.manager().dispatchEvent(AppEvent(BALL.collision).with("x", x).with("y", y));
 
     Audio& audio = Audio::of(app_);
     int channel = 0;
@@ -160,7 +160,7 @@ void Ball::onCollision(const platform::Collision& c) {
             } else if (channel && began) {
                 a.playSFX("sfx/bounceNormal.mp3", {.play = {.channel = channel}});
             }
-            if (weak.lock()) app->manager().dispatchEvent(BALL_LINE);
+            if (weak.lock()) app->manager().dispatchEvent(BALL.line);
         });
     } else if (other.name == "wall") {
         setTouched(other, false);

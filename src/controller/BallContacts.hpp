@@ -1,5 +1,5 @@
-// What a ball knows of the bodies it touches: the contact mark every touchable body carries, what a
-// block tells about itself, and the `ball` events a ball sends outside the category's table.
+// What a ball knows of the bodies it touches: the contact mark every touchable body carries
+// and what a block tells about itself.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,6 @@
 #include "platform/DisplayObject.hpp"
 
 namespace iq {
-
-inline constexpr EventRecord BALL_COLLISION{"ball", "collision"};
-inline constexpr EventRecord BALL_LINE{"ball", "line"};
-inline constexpr EventRecord BALL_DIE{"ball", "die"};
 
 // The facts of a touched body a ball reacts to.
 struct ContactFacts {

@@ -264,7 +264,7 @@ void BallManager::onBall(const AppEvent& e) {
             app_.engine().timers().performWithDelay(READY_MS, [this](const platform::TimerEvent&) {
                 if (!paused_) armAim();
             });
-    } else if (e.is(BALL_DIE)) {
+    } else if (e.is(BALL.die)) {
         die(e.target);
     } else if (e.is(BALL.fever)) {
         stopCountdown();

@@ -37,7 +37,7 @@ struct Round : PlayField {
     }
     void killAll() {
         for (const auto& b : std::vector(manager().balls()))
-            app->manager().dispatchEvent(AppEvent(BALL_DIE).with("target", Value(b)));
+            app->manager().dispatchEvent(AppEvent(BALL.die).with("target", Value(b)));
     }
 };
 
@@ -158,12 +158,12 @@ TEST(BallManagerTest, TheLastBallLostCostsALifeAndSetsUpTheNext) {
     r.launchAt(160, 100);
     r.powerup("multiBall");
     auto gone = r.first();
-    r.app->manager().dispatchEvent(AppEvent(BALL_DIE).with("target", Value(gone)));
+    r.app->manager().dispatchEvent(AppEvent(BALL.die).with("target", Value(gone)));
     EXPECT_TRUE(gone->cleaned());
     EXPECT_EQ(r.manager().balls().size(), 2u);
     EXPECT_EQ(r.count("game/loseLife"), 0);
     // A ball no longer in the list changes nothing.
-    r.app->manager().dispatchEvent(AppEvent(BALL_DIE).with("target", Value(gone)));
+    r.app->manager().dispatchEvent(AppEvent(BALL.die).with("target", Value(gone)));
     EXPECT_EQ(r.manager().balls().size(), 2u);
     r.killAll();
     EXPECT_EQ(r.count("game/loseLife"), 1);

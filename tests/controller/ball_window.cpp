@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     std::ofstream log(argv[1]);
     bool bounced = false;
     f.app->manager().listen(f.scope, BALL, [&](const AppEvent& e) {
-        if (e.is(BALL_LINE)) bounced = true;
+        if (e.is(BALL.line)) bounced = true;
     });
     for (const char* c : {"ball", "game", "line"})
         f.app->manager().listen(f.scope, c, [&](const AppEvent& e) {
