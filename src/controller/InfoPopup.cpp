@@ -67,6 +67,7 @@ void InfoPopup::build(const std::string& title) {
     if (!ok_) throw AppError("InfoPopup: cannot load img/okButton.png");
     auto label = d.newText(nullptr, translate(app_, c.label), 0, 0, storeFont(app_, "medFont"),
                            22, "c");
+    if (picture::contentWidth(*label) > LABEL_WIDTH) picture::fitWidth(*label, LABEL_WIDTH);
     okLabel_ = label;
     ParagraphOptions po;
     po.size = 14;

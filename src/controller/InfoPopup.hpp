@@ -23,6 +23,9 @@ public:
     static constexpr double POP_OUT_MS = 100;
     static constexpr double SMALL_SCALE = 0.3;
     static constexpr double PARAGRAPH_WIDTH = 192;
+    // A longer label ("Participar", "Вступить") is shrunk evenly to stay inside the button's
+    // rounded ends.
+    static constexpr double LABEL_WIDTH = 84;
     static constexpr const char* SHOWING_KEY = "infoPopupShowing";
 
     explicit InfoPopup(App& app) : app_(app) {}
