@@ -20,6 +20,7 @@ import effects  # noqa: E402
 import global_sheet  # noqa: E402
 import monsters  # noqa: E402
 import pictures  # noqa: E402
+import screens  # noqa: E402
 import powerups  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -89,7 +90,9 @@ def main():
     }
     for sheet, frames in sheets.items():
         write_folder(os.path.join(ART, sheet), frames)
-    for folder, frames in pictures.pictures().items():
+    folders = pictures.pictures()
+    folders["img"].update(screens.pictures())  # the screens' pictures build on the backdrops
+    for folder, frames in folders.items():
         write_folder(os.path.join(ART, folder), frames)
     total = sum(len(f) for f in sheets.values())
     print(f"wrote {total} sheet frames in {len(sheets)} sheets to {ART}")

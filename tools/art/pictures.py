@@ -313,6 +313,7 @@ def splash_logo_blur():
 
 
 def pictures():
+    """The loose pictures drawn here; draw.py adds those of screens.py to the "img" folder."""
     img = {f"{name}.jpg": backdrop(name) for name in PALETTES}
     img.update({"light": light_beam(), "wall": wall(), "line": line_middle(),
                 "lineCap": line_cap(), "okButton": ok_button(),
@@ -322,6 +323,4 @@ def pictures():
               "png_zumoraTypeBlur": splash_type(blur=2.5, height=55),
               "png_zumoraLogoBlur": splash_logo_blur()}
     base = {"DefaultMagic": default_picture()}
-    import screens
-    img.update(screens.pictures())
     return {"img": img, "splash": splash, "base": base}
