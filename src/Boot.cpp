@@ -85,7 +85,6 @@ GameApplication::GameApplication(platform::Engine& engine, const platform::RunOp
 
 GameApplication::~GameApplication() {
     // What hangs on the App goes before it.
-    router_.reset();
     splash_.reset();
     lifecycle_.reset();
 }
@@ -95,16 +94,17 @@ std::string GameApplication::name() const { return scene_.empty() ? "game" : sce
 void GameApplication::shutdown() { app_->data().save(); }
 
 KeyRouter* GameApplication::keyRouter() {
-    if (router_) return router_.get();
-    return splash_ ? splash_->keyRouter() : nullptr;
+    auto router = app_->registry().get(KeyRouter::KEY).as<KeyRouter>();
+    return router && router->listening() ? router.get() : nullptr;
 }
 
 void GameApplication::show() {
+    // The App's one key router hears the keys from the start, everywhere but on iOS.
+    if (!app_->platform().record().ios) app_->getOrMake<KeyRouter>().listen();
     if (scene_.empty()) {
         splash_ = std::make_unique<Splash>(*app_);
         return;
     }
-    if (!app_->platform().record().ios) router_ = std::make_unique<KeyRouter>(*app_);
     app_->getOrMake<View>().render(scene_);
 }
 

@@ -41,7 +41,7 @@ public:
     LifecycleHandler& lifecycle() { return *lifecycle_; }
     // The splash of this run (none before the start, or with a scene name).
     Splash* splash() { return splash_.get(); }
-    // The key router, wherever it was installed (none on iOS, or before the start).
+    // The App's key router once it listens (none on iOS, or before the start).
     KeyRouter* keyRouter();
 
 private:
@@ -51,7 +51,6 @@ private:
     std::unique_ptr<App> app_;
     std::unique_ptr<LifecycleHandler> lifecycle_;
     std::unique_ptr<Splash> splash_;
-    std::unique_ptr<KeyRouter> router_;
 };
 
 // Builds the application on the engine from the run's options (scene, dev tools, event

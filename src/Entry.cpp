@@ -157,7 +157,7 @@ void runEntry(App& app, const std::vector<PluginEntry>& available, const Edition
     system.setIdleTimer(false);
 
     TablePtr defaults = declaredDefaults();
-    app.globals().set("Defaults", Value(defaults));
+    app.data().setDefaults(defaults);
 
     // The registry itself (with the core group) is the App; `unrequire` is one of its
     // operations, so both are in place here.

@@ -5,33 +5,37 @@
 
 namespace iq {
 
-void setNavButton(App& app, NavHandler handler) {
+KeyRouter::~KeyRouter() {
+    if (listener_) app_.engine().input().removeKeyListener(listener_);
+}
+
+void KeyRouter::listen() {
+    if (listener_) return;
+    listener_ = app_.engine().input().addKeyListener(
+        [this](const platform::KeyEvent& e) { return route(e); });
+}
+
+NavToken KeyRouter::setHandler(NavHandler handler) {
     if (!handler) {
-        clearNavButton(app);
-        return;
+        clearHandler();
+        return 0;
     }
-    auto held = std::make_shared<NavButtonHandler>(std::move(handler));
-    app.globals().set(NAV_BUTTON_SLOT, Value(held));
+    handler_ = std::move(handler);
+    token_ = nextToken_++;
+    return token_;
 }
 
-void clearNavButton(App& app) { app.globals().erase(NAV_BUTTON_SLOT); }
-
-NavHandler navButton(App& app) {
-    auto held = app.globals().get(NAV_BUTTON_SLOT).as<NavButtonHandler>();
-    return held ? held->fn : NavHandler{};
+void KeyRouter::clearHandler(NavToken only) {
+    if (only != 0 && only != token_) return;
+    handler_ = nullptr;
+    token_ = 0;
 }
 
-bool routeKey(App& app, const platform::KeyEvent& event) {
-    if (NavHandler handler = navButton(app)) return handler(event);
+bool KeyRouter::route(const platform::KeyEvent& event) const {
+    // A copy: the handler may set another one while it runs.
+    if (NavHandler handler = handler_) return handler(event);
     return event.keyName.find("volume") == std::string::npos;
 }
-
-KeyRouter::KeyRouter(App& app) : app_(app) {
-    listener_ = app.engine().input().addKeyListener(
-        [&app](const platform::KeyEvent& e) { return routeKey(app, e); });
-}
-
-KeyRouter::~KeyRouter() { app_.engine().input().removeKeyListener(listener_); }
 
 bool KeyRouter::shake() {
     if (!app_.platform().record().simulator) return false;
@@ -41,6 +45,22 @@ bool KeyRouter::shake() {
     back.timeMs = app_.engine().clock().nowMs();
     app_.engine().input().dispatchKey(back);
     return true;
+}
+
+NavToken setNavButton(App& app, NavHandler handler) {
+    return app.getOrMake<KeyRouter>().setHandler(std::move(handler));
+}
+
+void clearNavButton(App& app, NavToken only) {
+    app.getOrMake<KeyRouter>().clearHandler(only);
+}
+
+NavHandler navButton(App& app) {
+    return app.getOrMake<KeyRouter>().handler();
+}
+
+bool routeKey(App& app, const platform::KeyEvent& event) {
+    return app.getOrMake<KeyRouter>().route(event);
 }
 
 }  // namespace iq

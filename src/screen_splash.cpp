@@ -39,8 +39,6 @@ Splash::Splash(App& app) : app_(app) {
     std::string base = app.constants().get("BASE_DIRECTORY").textOr("android/");
     sound_ = app.get<Audio>().loadSound(base + SOUND);
 
-    if (!app.platform().record().ios) router_ = std::make_unique<KeyRouter>(app);
-
     buildPictures();
     startTweens();
 

@@ -36,7 +36,6 @@ public:
     };
     const Pictures& pictures() const { return pictures_; }
     // None on iOS.
-    KeyRouter* keyRouter() const { return router_.get(); }
     bool soundLoaded() const { return sound_ != nullptr; }
 
 private:
@@ -48,7 +47,6 @@ private:
     platform::GroupPtr group_;
     Pictures pictures_;
     platform::SoundPtr sound_;
-    std::unique_ptr<KeyRouter> router_;
     platform::ScopedTimer timer_;
 };
 

@@ -156,16 +156,13 @@ void ModeSelectScene::build(const TablePtr& collection) {
     mascot_ = MrRedez::make(a, "modeSelect");
 
     std::weak_ptr<Scene> weak = weak_from_this();
-    setNavButton(a, [weak, this](const platform::KeyEvent& e) {
+    const NavToken mine = setNavButton(a, [weak, this](const platform::KeyEvent& e) {
         if (!weak.lock()) return true;
         if (e.keyName == "back" && e.phase == platform::KeyPhase::Down) leave("Back");
         return true;
     });
     // Cleared on the way out unless a later screen has set its own by then.
-    ObjectPtr mine = a.globals().get(NAV_BUTTON_SLOT).asObject();
-    scope().defer([&a, mine] {
-        if (a.globals().get(NAV_BUTTON_SLOT).asObject() == mine) clearNavButton(a);
-    });
+    scope().defer([&a, mine] { clearNavButton(a, mine); });
     animateIn();
 }
 

@@ -183,16 +183,13 @@ void TitleScene::build(const TablePtr& collection) {
     scope().defer([timer]() mutable { timer.cancel(); });
     Audio::of(a).crossFadeBackground("theme.mp3");
 
-    setNavButton(a, [weak, this](const platform::KeyEvent& e) {
+    const NavToken mine = setNavButton(a, [weak, this](const platform::KeyEvent& e) {
         if (!weak.lock()) return true;
         if (e.keyName == "back" && e.phase == platform::KeyPhase::Down) askToQuit();
         return true;
     });
     // Cleared on the way out unless a later screen has set its own by then.
-    ObjectPtr mine = a.globals().get(NAV_BUTTON_SLOT).asObject();
-    scope().defer([&a, mine] {
-        if (a.globals().get(NAV_BUTTON_SLOT).asObject() == mine) clearNavButton(a);
-    });
+    scope().defer([&a, mine] { clearNavButton(a, mine); });
 }
 
 void TitleScene::animateIn() {

@@ -42,7 +42,7 @@ void declareDefaults(App& app) {
     d->set("first", true);
     d->set("objectivesList", Value(Table::list({Value(Table::list({Value(false), Value(false)})),
                                                 Value(Table::list({Value(false)}))})));
-    app.globals().set("Defaults", Value(d));
+    app.data().setDefaults(d);
 }
 
 struct DataTest : ::testing::Test {
@@ -208,17 +208,37 @@ TEST_F(DataTest, DamagedFileKeepsWhatFitsAndDefaultsTheRest) {
     EXPECT_TRUE(datafile::checkRoundTrip(slurp(f.dataFile())));
 }
 
-TEST_F(DataTest, TextWithASeparatorIsRefusedAndNothingIsWritten) {
+TEST_F(DataTest, TextWithASeparatorIsRefusedWhereItIsSet) {
+    declareDefaults(*f.app);
+    data.applyDefaults();
+    ASSERT_TRUE(data.save());
+    for (const char* bad : {"en~first=false", "a;b", "a=b", "a:b", "a`b"}) {
+        data.set("language", bad);
+        EXPECT_EQ(data.get("language").asText(), "en") << bad;
+        EXPECT_NE(data.lastError().find("language"), std::string::npos) << bad;
+    }
+    EXPECT_NE(f.consoleText().find("language not set"), std::string::npos);
+    // The refused value blocks nothing: later values save.
+    data.set("language", "de");
+    data.set("completedRound", 5, true);
+    EXPECT_TRUE(data.save());
+    EXPECT_NE(slurp(f.dataFile()).find("language=de"), std::string::npos);
+    // A key that is not persisted is never written, so it may hold anything.
+    data.set("scratch", "a;b");
+    EXPECT_EQ(data.get("scratch").asText(), "a;b");
+}
+
+TEST_F(DataTest, TextWithASeparatorReachingTheFileIsRefusedAndNothingIsWritten) {
     declareDefaults(*f.app);
     data.applyDefaults();
     ASSERT_TRUE(data.save());
     const std::string before = slurp(f.dataFile());
     events.clear();
-    data.set("language", "en~first=false");
+    // A stored table is shared, so a text can reach it without passing `set`.
+    data.get("objectivesList").asTable()->set(3, "x;y");
     EXPECT_FALSE(data.save());
     EXPECT_EQ(slurp(f.dataFile()), before);
     EXPECT_TRUE(events.empty());  // no data/save for a save that did not happen
-    EXPECT_NE(data.lastError().find("language"), std::string::npos);
     EXPECT_NE(f.consoleText().find("not saved"), std::string::npos);
 }
 
@@ -327,7 +347,7 @@ TEST_F(DataTest, AStoredTableMustHaveItsDefaultsShape) {
     auto d = Table::make();
     d->set("medFont", Value(Table::record({{"font", Value("din")}, {"size", Value(4)}})));
     d->set("scores", Value(Table::make()));  // an empty default takes any table
-    f.app->globals().set("Defaults", Value(d));
+    f.app->data().setDefaults(d);
     data.applyDefaults();
     struct Case {
         const char* stored;

@@ -39,7 +39,7 @@ AppOptions quietApp() {
     App app(engine, quietApp());
     auto defaults = Table::make();
     for (int k = 0; k < KEYS; ++k) defaults->set("key" + std::to_string(k), 0);
-    app.globals().set("Defaults", Value(defaults));
+    app.data().setDefaults(defaults);
     Data& data = app.data();
     data.applyDefaults();
     bool told = false;

@@ -79,7 +79,8 @@ TEST(KeyRouter, AShakeInTheSimulatorActsAsTheBackKey) {
         o.environment = simulator ? "simulator" : "device";
         o.console = [](const std::string&) {};
         App app(h.engine(), o);
-        KeyRouter router(app);
+        KeyRouter& router = app.getOrMake<KeyRouter>();
+        router.listen();
         std::vector<std::string> heard;
         setNavButton(app, [&](const KeyEvent& e) {
             heard.push_back(e.keyName + "/" + platform::keyPhaseName(e.phase));

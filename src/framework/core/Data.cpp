@@ -90,6 +90,17 @@ void Data::setKey(const Table::Key& key, Value v, bool overwrite) {
         else if (v.asText() == "false")
             v = false;
     }
+    // A value the file cannot hold is refused here, naming its key, rather than at every
+    // later save.
+    if (hasKey(persisted_, key) && !v.isNil()) {
+        Table probe;
+        probe.set(key, v);
+        std::string error;
+        if (!datafile::write(probe, &error)) {
+            report("Data: " + Table::keyText(key) + " not set: " + error);
+            return;
+        }
+    }
     live_.set(key, v);
     if (hasKey(persisted_, key)) persisted_.set(key, v);  // nil takes the key out of both
 }
@@ -170,14 +181,6 @@ void Data::applyDefaults() {
         persisted_.set(k, mine);
         setKey(k, mine, true);
     });
-}
-
-TablePtr Data::defaultsTable() {
-    Value d = app().globals().get("Defaults");
-    if (auto t = d.asTable()) return t;
-    auto t = Table::make();
-    app().globals().set("Defaults", Value(t));
-    return t;
 }
 
 void Data::keepUnreadable(const std::string& name, const std::string& why) {

@@ -24,7 +24,9 @@ public:
     Value get(const std::string& key) const;
     // A number adds to the live number (or replaces it with `overwrite`, or when the key has
     // nothing or false); "true"/"false" become booleans; any other value replaces; a
-    // persisted key's persisted copy follows. Adding to a text or table throws AppError.
+    // persisted key's persisted copy follows. Adding to a text or table throws AppError. A
+    // value a persisted key cannot be saved with (a text holding a separator, an object) is
+    // refused: nothing changes, and the error names the key (console and lastError()).
     void set(const std::string& key, Value v, bool overwrite = false);
     // The record form {key, value[, overwrite]}.
     void set(const Table& record);
@@ -50,9 +52,11 @@ public:
     // The application is being suspended: keep the progress.
     bool onSuspend() { return save(); }
 
-    // The defaults table: the global `Defaults` (made empty when the start-up has not
-    // declared it yet).
-    TablePtr defaultsTable();
+    // The defaults table the start-up declares (empty until it does).
+    void setDefaults(TablePtr defaults) {
+        defaults_ = defaults ? std::move(defaults) : Table::make();
+    }
+    TablePtr defaultsTable() const { return defaults_; }
     const Table& live() const { return live_; }
     const Table& persisted() const { return persisted_; }
     bool isPersisted(const std::string& key) const { return persisted_.has(key); }
@@ -65,6 +69,7 @@ private:
 
     Table live_;
     Table persisted_;
+    TablePtr defaults_ = Table::make();
     std::string lastError_;
     std::set<std::string> kept_;  // files that could not be read nor moved aside
 };
