@@ -12,6 +12,7 @@
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/display/Transition.hpp"
 #include "framework/util/Inventory.hpp"
+#include "model/Rounds.hpp"
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Files.hpp"
@@ -41,9 +42,8 @@ platform::TimerHandle after(App& app, Scope& scope, double ms, std::function<voi
 
 }  // namespace
 
-int Hud::roundFrames(App& /*app*/, int /*episode*/, int round) {
-    // Without a goal for the round: (30 + 2 x round) seconds.
-    return (30 + 2 * round) * 30;
+int Hud::roundFrames(App& /*app*/, int episode, int round) {
+    return Rounds::game().roundTimeFrames(episode, round);
 }
 
 Hud::Hud(App& app, int episode) : app_(app), episode_(episode) {

@@ -39,6 +39,7 @@ TEST(HudTest, TheRoundTimeIsUpOnCountedFrameNMinusOneAndAgainAfterEveryLaunch) {
     HudRig r;
     const int n = r.hud->roundLength();
     EXPECT_EQ(n, Hud::roundFrames(*r.app, 2, 1));
+    EXPECT_EQ(n, 30 * 30) << "episode 2 round 1 lasts 30 seconds";
     r.send(GAME.ballLaunch);
     r.step(n - 2);
     EXPECT_EQ(r.count(GAME.roundTime), 0);
