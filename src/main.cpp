@@ -15,6 +15,7 @@
 #include "platform/Files.hpp"
 #include "platform/Input.hpp"
 #include "platform/InputScript.hpp"
+#include "platform/Native.hpp"
 #include "platform/Printable.hpp"
 #include "platform/Renderer.hpp"
 
@@ -86,6 +87,12 @@ int run(RunOptions options) {
     scheduleInputScript(engine.input(), script);
 
     std::unique_ptr<Application> app = bootApplication(engine, options);
+    // The console line of Files is easy to miss in a window: the player is told too.
+    if (!engine.files().documentsWritable())
+        engine.native().showAlert("Progress is not saved",
+                                  "Another game is using this documents folder. This one "
+                                  "plays on, but saves nothing.",
+                                  {"OK"}, nullptr);
 
     engine.run(options.frames.value_or(-1));
     app->shutdown();

@@ -82,12 +82,17 @@ TEST(Program, ASecondGameOnTheDocumentsFolderSaysSoAndSavesNothing) {
     int fd = ::open((dir.path() / "docs").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // the first game
-    RunResult r = runGame(dir, "--headless --frames 3");
+    const fs::path png = dir.path() / "told.png";
+    RunResult r = runGame(dir, "--headless --frames 3 --capture '2:" + png.string() + "'");
     ::close(fd);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("another game is using the documents folder"), std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(dir.path() / "docs" / "data.txt"));
+    // the player is told on screen too: an alert panel in the middle of the picture
+    iq::test::Image img = iq::test::loadPng(png);
+    ASSERT_EQ(img.width, 320);
+    EXPECT_TRUE(iq::test::colorNear(img.average(36, 200, 10, 60), {255, 255, 255, 255}, 24));
     r = runGame(dir, "--headless --frames 3");  // alone on it, the game saves again
     EXPECT_TRUE(fs::exists(dir.path() / "docs" / "data.txt")) << r.err;
 }

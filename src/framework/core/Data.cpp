@@ -155,7 +155,7 @@ TablePtr Data::load(std::optional<std::string> file) {
         TablePtr defaults = defaultsTable();
         read->forEach([&](const Table::Key& k, const Value& v) {
             if (hasKey(*defaults, k) && !fitsDefault(defaults->get(k), v)) {
-                report("Data: " + platform::printable(Table::keyText(k)) + " in " + name +
+                report("Data: " + Table::keyText(k) + " in " + name +
                        " does not fit its default; the default stays");
                 return;
             }
@@ -184,8 +184,8 @@ void Data::applyDefaults() {
 }
 
 void Data::keepUnreadable(const std::string& name, const std::string& why) {
-    std::string message = "Data: " + name + " cannot be read (" + platform::printable(why) +
-                          "); the game plays on its defaults";
+    std::string message =
+        "Data: " + name + " cannot be read (" + why + "); the game plays on its defaults";
     if (auto aside = app().engine().files().moveAside(name)) {
         message += ", and the file is kept as " + *aside;
     } else {
@@ -196,8 +196,9 @@ void Data::keepUnreadable(const std::string& name, const std::string& why) {
 }
 
 void Data::report(const std::string& message) {
-    lastError_ = message;
-    app().rawPrint(message);
+    // keys and file names may come from the file itself: never raw to the console
+    lastError_ = platform::printable(message);
+    app().rawPrint(lastError_);
 }
 
 }  // namespace iq
