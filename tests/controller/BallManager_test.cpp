@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -268,6 +269,16 @@ TEST(BallManagerTest, TheFirstRoundTeachesDrawingALine) {
     r.step();
     r.app->manager().dispatchEvent(BLOCK.dead);
     EXPECT_EQ(r.count("tutorial/draw"), 1);
+    // Five dashes from below the ball's left up to the right, and the finger at their start.
+    platform::GroupPtr dashes;
+    for (const auto& c : r.engine->stage().root()->children())
+        if (c->name == "tutorialDashes") dashes = std::dynamic_pointer_cast<platform::Group>(c);
+    ASSERT_TRUE(dashes);
+    EXPECT_EQ(dashes->numChildren(), 5);
+    EXPECT_EQ(dashes->rotation, -16);
+    const double x1 = std::clamp(r.first()->x - 50, 35.0, 320 - 110.0);
+    EXPECT_NEAR(dashes->x, x1 - 25, 1e-9);
+    EXPECT_NEAR(dashes->y, 240 + 65, 1e-9);
     EXPECT_FALSE(r.engine->physics().world().isRunning());
     EXPECT_TRUE(r.app->data().get("paused").asBool());
     r.app->manager().dispatchEvent(BLOCK.dead);
@@ -278,6 +289,20 @@ TEST(BallManagerTest, TheFirstRoundTeachesDrawingALine) {
     EXPECT_TRUE(r.engine->physics().world().isRunning());
     EXPECT_FALSE(r.app->data().get("paused").asBool());
     Lines::of(*r.app).clean();
+}
+
+TEST(BallManagerTest, AfterAPenaltyRestartBallsNoLongerDieOrSound) {
+    Round r;
+    r.ready();
+    r.launchAt(160, 100);
+    r.app->manager().dispatchEvent(GAME.restartRound);
+    auto b = r.first();
+    b->y = 470;  // the ball in play heads for the sensor
+    b->body()->setLinearVelocity(0, 300);
+    r.step(30);
+    EXPECT_EQ(r.count("ball/die"), 0);
+    EXPECT_EQ(r.count("game/loseLife"), 0);
+    EXPECT_GT(b->y, 520);
 }
 
 }  // namespace

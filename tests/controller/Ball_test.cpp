@@ -288,6 +288,29 @@ TEST(BallTest, TheBombBallsDotBlinksUntilCleaned) {
     EXPECT_EQ(b->dot()->alpha, a);
 }
 
+TEST(BallTest, BounceSoundsShareThreeChannelsAndAcidWaitsForItsOwn) {
+    PlayField f;
+    Audio& audio = Audio::of(*f.app);
+    std::vector<BallPtr> balls;
+    for (int i = 0; i < 4; ++i) {
+        balls.push_back(f.ball());
+        balls.back()->place(40, 100 + 60 * i, -300, 0);
+    }
+    ASSERT_TRUE(f.stepUntil([&] { return balls.back()->velocity().x > 0; }, 20));
+    int playing = 0;
+    for (int ch = 1; ch <= platform::Audio::CHANNELS; ++ch) playing += audio.isChannelPlaying(ch);
+    EXPECT_EQ(playing, 3);
+    for (int ch = 30; ch <= 32; ++ch) EXPECT_TRUE(audio.isChannelPlaying(ch));
+
+    PlayField g;
+    Audio& a = Audio::of(*g.app);
+    auto acid = g.ball("acidBall");
+    acid->place(40, 200, -300, 0);
+    ASSERT_TRUE(g.stepUntil([&] { return acid->velocity().x > 0; }, 20));
+    EXPECT_TRUE(a.isChannelPlaying(23));
+    for (int ch = 30; ch <= 32; ++ch) EXPECT_FALSE(a.isChannelPlaying(ch));
+}
+
 BlockPtr placeBlock(PlayField& f, const std::string& kind, double x, double y) {
     BlockPtr b = BlockFactory::of(*f.app).make(kind);
     f.group->insert(b);
