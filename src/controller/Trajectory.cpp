@@ -72,9 +72,9 @@ std::shared_ptr<Trajectory> Trajectory::create(App& app) {
     return g;
 }
 
-Trajectory::~Trajectory() {
-    if (touch_) app_.engine().input().removeTouchListener(*touch_);
-}
+// A guide that was never dismissed goes with the stage at the end of the run, after the
+// input: its listener, which holds it weakly, is left to the input's own end.
+Trajectory::~Trajectory() = default;
 
 void Trajectory::aimAt(double tx, double ty) {
     const double clamp = clampLine(app_);
