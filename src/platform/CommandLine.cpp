@@ -55,6 +55,7 @@ std::string applyValue(RunOptions& o, const std::string& name, const std::string
                    std::to_string(MAX_SCREEN_SIDE) + " each), not '" + value + "'";
         o.width = *w;
         o.height = *h;
+        o.sizeGiven = true;
     } else if (name == "--input") {
         if (value.empty()) return "--input needs a file";
         o.inputFile = value;
@@ -92,6 +93,7 @@ EngineOptions RunOptions::engineOptions() const {
     e.headless = headless;
     e.width = width;
     e.height = height;
+    e.fitWindowToDesktop = !headless && !sizeGiven;
     e.seed = seed.value_or(1);
     e.dataDir = dataDir;
     return e;

@@ -34,6 +34,7 @@ struct RunOptions {
     std::optional<std::int64_t> frames{};  // none: until the game quits
     std::optional<std::uint64_t> seed{};   // none: 1 headless, a fresh seed in a window
     std::filesystem::path dataDir{};       // empty: the user's documents folder
+    bool sizeGiven = false;  // --size was on the command line
     int width = 320;
     int height = 480;
     std::filesystem::path inputFile{};

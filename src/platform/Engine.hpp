@@ -34,6 +34,9 @@ struct EngineOptions {
     bool headless = false;
     int width = 320;  // virtual screen (headless) or initial window size, device pixels
     int height = 480;
+    // In a window: open at the largest of 2x, 1.5x and 1x the content that fits the desktop
+    // instead of width x height.
+    bool fitWindowToDesktop = false;
     std::uint64_t seed = 1;
     std::filesystem::path resourceDir{};  // empty: found beside the executable
     std::filesystem::path dataDir{};      // empty: the user's documents folder

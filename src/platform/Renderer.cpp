@@ -12,6 +12,7 @@
 #include "platform/Files.hpp"
 #include "platform/Group.hpp"
 #include "platform/Stage.hpp"
+#include "platform/WindowSize.hpp"
 
 namespace iq::platform {
 
@@ -70,6 +71,14 @@ Renderer::Renderer(Engine& e) : engine_(e) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("No video: ") + SDL_GetError());
         videoStarted_ = true;
+        if (o.fitWindowToDesktop) {
+            const WindowSize usable = usableDesktopArea();
+            if (usable.width > 0 && usable.height > 0) {
+                const WindowSize fit = fittingWindowSize(usable.width, usable.height);
+                w = fit.width;
+                h = fit.height;
+            }
+        }
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
         if (!window_) throw std::runtime_error(std::string("No window: ") + SDL_GetError());

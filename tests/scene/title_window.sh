@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Plays the title in a real window under Xvfb: a real mouse click (xdotool) on Play must
+# reach the mode select screen. The window opens at 2x on this desktop. Keeps the picture
+# of the mode select screen as <build>/captures/window-modeSelect.png.
+set -euo pipefail
+exe="$1"
+shots="$2"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+for tool in xvfb-run xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "$tool is missing (scripts/setup installs it)" >&2
+    exit 1
+  fi
+done
+mkdir -p "$shots"
+cat > "$out/play.sh" <<'INNER'
+set -euo pipefail
+exe="$1"; out="$2"
+SDL_AUDIODRIVER=dummy "$exe" --frames 240 --data-dir "$out/data" --events "$out/events.txt" \
+  --capture "200:$out/modeSelect.png" > "$out/game.log" 2>&1 &
+game=$!
+win="$(timeout 30 xdotool search --sync --name Inkquake | head -1)"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+echo "window ${WIDTH}x${HEIGHT}"
+# The title's controls are live 2.65 s after start; Play is at content (160, 235).
+sleep 4
+xdotool mousemove --window "$win" $((WIDTH / 2)) $((HEIGHT * 235 / 480))
+sleep 0.3
+xdotool click 1
+wait "$game"
+INNER
+timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$out/play.sh" "$exe" "$out"
+grep -q "render ended com.scene.modeSelect" "$out/events.txt" || {
+  echo "the click did not reach the mode select screen" >&2
+  grep "render\|menuButton" "$out/events.txt" >&2 || true
+  exit 1
+}
+test -s "$out/modeSelect.png"
+cp "$out/modeSelect.png" "$shots/window-modeSelect.png"
+echo "window click: Play reached the mode select screen"
