@@ -4,10 +4,10 @@
 #include "Boot.hpp"
 
 #include "Entry.hpp"
-#include "controller/menu/MenuWidget.hpp"
 #include "KeyRouter.hpp"
 #include "Lifecycle.hpp"
 #include "controller/Background.hpp"
+#include "controller/menu/MenuWidget.hpp"
 #include "controller/Wall.hpp"
 #include "events.hpp"
 #include "framework/core/Data.hpp"

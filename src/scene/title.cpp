@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "KeyRouter.hpp"
+#include "controller/Background.hpp"
 #include "controller/PopupWindow.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuButton.hpp"
@@ -43,30 +44,6 @@ TablePtr widget(const char* cls, const char* type, double x, double y) {
                           {"y", num(y)}, {"rp", Value("c")}});
 }
 
-// The title backdrop as the menu screens share it, until the play field's backdrop module
-// provides it as the layout class "Background": the title picture across the screen, at the
-// back of the stage, made once and found again on later visits.
-constexpr const char* BACKDROP_KEY = "title.backdrop";
-
-struct BackdropRef : public Object {
-    platform::WeakDisplay picture;
-};
-
-void ensureTitleBackdrop(App& app) {
-    if (auto ref = app.registry().get(BACKDROP_KEY).as<BackdropRef>())
-        if (auto pic = ref->picture.lock(); pic && pic->onStage()) return;
-    Display& d = Display::of(app);
-    const ScreenMetrics& m = d.metrics();
-    auto pic = d.newImageRect(nullptr, "img/bgTitle.jpg", {}, m.screenWidth, m.screenHeight);
-    if (!pic) return;
-    pic->x = m.centerX;
-    pic->y = m.centerY;
-    app.engine().stage().root()->insertAt(1, pic);
-    auto ref = std::make_shared<BackdropRef>();
-    ref->picture = pic;
-    app.registry().set(BACKDROP_KEY, Value(ref));
-}
-
 }  // namespace
 
 TitleScene::~TitleScene() {
@@ -89,7 +66,8 @@ SceneLayout TitleScene::layout() {
     const ScreenMetrics& m = Display::of(a).metrics();
     const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
     auto l = Table::make();
-    if (View::of(a).hasClass("Background")) l->set("bg", Value(Table::record({{"class", Value("Background")}})));
+    // The title backdrop, which stays on the stage for the menu screens that follow.
+    l->set("bg", Value(Table::record({{"class", Value(Background::CLASS_NAME)}})));
     l->set("logo", Value(Table::record({{"type", Value("image")},
                                         {"path", Value("img/logo.png")},
                                         {"width", num(241)},
@@ -134,7 +112,6 @@ void TitleScene::build(const TablePtr& collection) {
     cameFrom_ = a.data().get("scene").textOr("");
     Display& d = Display::of(a);
     const ScreenMetrics& m = d.metrics();
-    if (!View::of(a).hasClass("Background")) ensureTitleBackdrop(a);
 
     a.data().set("paused", Value(false));
     a.inventory().score(0, true);

@@ -1,0 +1,109 @@
+// Pictures of the screens at 640 x 960 as a player sees them, kept in <build>/captures for
+// looking at: the title with its swinging light, mode select with the mascot, each info
+// card and the carousel in mid-swing. Each also checks what must be there in its picture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "controller/InfoPopup.hpp"
+#include "controller/menu/MenuButton.hpp"
+#include "framework/display/Display.hpp"
+#include "support/MenuFixture.hpp"
+#include "view/SlideView.hpp"
+
+namespace iq {
+namespace {
+
+using testing::findWidget;
+using testing::MenuFixture;
+
+const std::filesystem::path SHOTS = std::filesystem::path(IQ_BINARY_DIR) / "captures";
+
+
+std::filesystem::path shot(const std::string& name) {
+    std::filesystem::create_directories(SHOTS);
+    return SHOTS / (name + ".png");
+}
+
+// How far two pictures differ in a region (mean of the channel differences).
+double difference(const test::Image& a, const test::Image& b, int x, int y, int w, int h) {
+    double sum = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            const auto p = a.at(i, j), q = b.at(i, j);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    return sum / (3.0 * w * h);
+}
+
+TEST(ScreenCaptures, TitleWithItsSwingingLight) {
+    MenuFixture f({.width = 640, .height = 960, .boot = true});
+    f.h.step(100);
+    ASSERT_TRUE(f.h.capture(shot("title")));
+    f.h.step(30);
+    ASSERT_TRUE(f.h.capture(shot("title-later")));
+    const auto a = test::loadPng(shot("title")), b = test::loadPng(shot("title-later"));
+    ASSERT_EQ(a.width, 640);
+    // The light moves between the two pictures; the buttons stand still.
+    EXPECT_GT(difference(a, b, 0, 0, 640, 960), 0.05);
+    EXPECT_LT(difference(a, b, 240, 440, 200, 60), 3) << "the Play label";
+    // The Play button's glass is lighter than the night sky around it.
+    const auto glass = a.average(440, 440, 40, 20), sky = a.average(560, 600, 40, 40);
+    EXPECT_GT(glass.r + glass.g + glass.b, sky.r + sky.g + sky.b);
+}
+
+TEST(ScreenCaptures, ModeSelectWithTheMascot) {
+    MenuFixture f({.width = 640, .height = 960, .boot = true});
+    f.h.step(81);
+    auto play = findWidget<MenuButton>(f.h, "Play");
+    ASSERT_TRUE(play);
+    f.tapOn(*play);
+    f.h.step(50);  // the mascot has peeked in
+    ASSERT_TRUE(f.h.capture(shot("modeSelect")));
+    EXPECT_TRUE(findWidget<MenuButton>(f.h, "Endless"));
+}
+
+TEST(ScreenCaptures, EachInfoCard) {
+    for (const char* title : {"Hud Explanation", "Fever Explanation", "Improve your rank",
+                              "Fan Prompt"}) {
+        MenuFixture f({.width = 640, .height = 960, .boot = true});
+        f.h.step(70);
+        InfoPopup::open(f.app(), title);
+        f.h.step(40);
+        std::string name = title;
+        for (char& ch : name)
+            if (ch == ' ') ch = '-';
+        ASSERT_TRUE(f.h.capture(shot("card-" + name)));
+        const auto img = test::loadPng(shot("card-" + name));
+        const auto panel = img.average(92, 475, 12, 10);  // inside the panel's left edge
+        EXPECT_GT(panel.r, 200) << title << ": the white panel";
+    }
+}
+
+TEST(ScreenCaptures, TheCarouselInMidSwing) {
+    MenuFixture f({.width = 640, .height = 960, .boot = true});
+    f.h.step(70);
+    Display& d = Display::of(f.app());
+    SlideViewOptions o;
+    for (int i = 0; i < 6; ++i) {
+        auto slide = d.newGroup();
+        auto card = d.newImageRect(slide, i % 2 ? "img/photoBg.png" : "img/slideBg.png", {}, 200, 225);
+        ASSERT_TRUE(card);
+        o.slides.push_back(slide);
+    }
+    o.w = 200;
+    o.h = 225;
+    o.buffer = 60;
+    o.separation = 20;
+    auto view = SlideView::make(f.app(), std::move(o));
+    f.h.step(14);  // the push has set them swinging
+    const double angle = view->slides()[0].joint->jointAngle();
+    ASSERT_TRUE(f.h.capture(shot("carousel")));
+    EXPECT_GT(std::abs(angle), 1) << "swinging";
+    f.h.step(60);
+    ASSERT_TRUE(f.h.capture(shot("carousel-settled")));
+    EXPECT_LT(std::abs(view->slides()[0].joint->jointAngle()), std::abs(angle) + 15);
+}
+
+}  // namespace
+}  // namespace iq
