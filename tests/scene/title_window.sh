@@ -17,17 +17,21 @@ mkdir -p "$shots"
 cat > "$out/play.sh" <<'INNER'
 set -euo pipefail
 exe="$1"; out="$2"
-SDL_AUDIODRIVER=dummy "$exe" --frames 240 --data-dir "$out/data" --events "$out/events.txt" \
-  --capture "200:$out/modeSelect.png" > "$out/game.log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$exe" --frames 300 --data-dir "$out/data" --events "$out/events.txt" \
+  --capture "290:$out/modeSelect.png" > "$out/game.log" 2>&1 &
 game=$!
 win="$(timeout 30 xdotool search --sync --name Inkquake | head -1)"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 echo "window ${WIDTH}x${HEIGHT}"
-# The title's controls are live 2.65 s after start; Play is at content (160, 235).
-sleep 4
-xdotool mousemove --window "$win" $((WIDTH / 2)) $((HEIGHT * 235 / 480))
-sleep 0.3
-xdotool click 1
+# The title's controls are live 2.65 s of game time after start, later on a busy machine:
+# click Play (content (160, 237)) now and then. Once the title has gone, that point lies
+# between the mode select's two buttons, so later clicks change nothing.
+sleep 3
+xdotool mousemove --window "$win" $((WIDTH / 2)) $((HEIGHT * 237 / 480))
+for _ in 1 2 3 4 5 6; do
+  xdotool click 1
+  sleep 0.7
+done
 wait "$game"
 INNER
 timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$out/play.sh" "$exe" "$out"
@@ -36,6 +40,10 @@ grep -q "render ended com.scene.modeSelect" "$out/events.txt" || {
   grep "render\|menuButton" "$out/events.txt" >&2 || true
   exit 1
 }
+if grep -q "menuButton.*Story" "$out/events.txt"; then
+  echo "a later click reached the mode select's Story button" >&2
+  exit 1
+fi
 test -s "$out/modeSelect.png"
 cp "$out/modeSelect.png" "$shots/window-modeSelect.png"
 echo "window click: Play reached the mode select screen"
