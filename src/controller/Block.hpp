@@ -170,6 +170,8 @@ public:
 
     // The contact handler (installed by `place`, removed by `acidify` and `reset`).
     void collision(const platform::Collision& c);
+    // No more contacts and no more hit timers until the next `place`.
+    void stopContacts();
 
 protected:
     // Finishes construction: picture, body, parked state. Called by `create`.
@@ -198,7 +200,6 @@ protected:
 
     // Common parts of the deaths, for kinds that tell their own.
     void stopMotion();       // the warning shake and the hop-and-fall tween
-    void stopContacts();     // no more contacts, no more hit timers
     void sendDead(std::optional<std::string> source, std::optional<std::string> type = {});
     void sendBlockEvent(const std::string& phase);
 

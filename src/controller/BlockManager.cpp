@@ -142,7 +142,7 @@ int BlockManager::nextEntry() {
     return counter_;
 }
 
-BlockManager::Row BlockManager::buildRow(int entry, int row, bool fromAbove) {
+BlockManager::Row BlockManager::buildRow(int entry, int row, bool fromAbove, bool needBlocks) {
     Row cells{};
     if (roundTimeOver_ && !fever()) return cells;
     const int n = static_cast<int>(patterns_.size());
@@ -152,8 +152,16 @@ BlockManager::Row BlockManager::buildRow(int entry, int row, bool fromAbove) {
     // entry is known by its episode, round and place in the round.
     const int ep = episode(), rd = round();
     auto same = [&](int k) { return last_ && *last_ == LastEntry{ep, rd, k}; };
+    auto empty = [&](int k) {
+        const auto& slots = patterns_[static_cast<std::size_t>(k - 1)];
+        return std::all_of(slots.begin(), slots.end(), [](const std::string& x) { return x.empty(); });
+    };
+    // A forced row that has to draw again draws among the entries with blocks.
+    bool choice = false;
+    for (int k = 1; k <= n; ++k) choice = choice || (!same(k) && !empty(k));
+    const bool skipEmpty = needBlocks && choice;
     if (n > 1)
-        while (same(p)) p = drawEntry();
+        while (same(p) || (skipEmpty && p != entry && empty(p))) p = drawEntry();
     last_ = LastEntry{ep, rd, p};
     cells.entry = p;
 
@@ -279,7 +287,7 @@ void BlockManager::advance(bool forced) {
                 b->row += 1;
                 b->advancing = true;
             }
-    rows_.insert(rows_.begin(), buildRow(entry, 1, false));
+    rows_.insert(rows_.begin(), buildRow(entry, 1, false, forced));
     startSlide();
 
     const std::uint64_t gen = generation_;

@@ -123,8 +123,9 @@ private:
     // --- rows ---------------------------------------------------------------------------
     BlockPtr makeBlock(const std::string& name, int row, int col, double x, double y);
     // Builds a row from entry p (1-based; 0 draws one) as row r; `fromAbove` for the start
-    // and refill rows, which wait five rows above their place.
-    Row buildRow(int entry, int row, bool fromAbove);
+    // and refill rows, which wait five rows above their place. A row that must hold blocks
+    // (a forced one) draws again only among entries with blocks.
+    Row buildRow(int entry, int row, bool fromAbove, bool needBlocks = false);
     int nextEntry();
     int drawEntry() const;
     void advance(bool forced = false);

@@ -191,7 +191,7 @@ void BlockManager::deathSteps(const BlockPtr& target, const AppEvent& e) {
         app().manager().dispatchEvent(again);
         for (const Row& row : rows_)
             for (const BlockPtr& b : row.cells)
-                if (b && b->body()) b->body()->setCollisionListener(nullptr);
+                if (b) b->stopContacts();
     } else if (!fall) {
         if (kind == "Robot") {
             destroyArea("Robot", r, c);
