@@ -106,6 +106,29 @@ TEST(BlockGridPlayTest, ARowOfPowerupsPushedBelowFallsWithoutARestart) {
     EXPECT_EQ(grid.rows().size(), 7u);
 }
 
+TEST(BlockGridPlayTest, APowerupFallingAsTheLastBlockAfterTheRoundTimeCompletesTheRound) {
+    for (bool timeOver : {true, false}) {
+        SCOPED_TRACE(timeOver);
+        Grid g;
+        std::vector<Entry> entries(8, Entry{});
+        entries[0] = row({{2, "LifePowerup"}});  // the last row of the start, row 4
+        auto& grid = g.gridOn(entries, 40);
+        grid.init(g.play);
+        g.settle();
+        g.launch();
+        if (timeOver) g.send(GAME.roundTime);
+        for (int i = 0; i < 4; ++i) {
+            g.advanceNow();
+            g.settle();
+        }
+        EXPECT_EQ(g.events("block", "dead")[0].text("type"), "penalty");
+        EXPECT_EQ(g.count("game", "restartRound"), 0u);
+        // The empty grid counts as for any last block: the round completes, or fever starts.
+        EXPECT_EQ(g.count("game", "roundComplete"), timeOver ? 1u : 0u);
+        EXPECT_EQ(g.count("game", "feverMode"), timeOver ? 0u : 1u);
+    }
+}
+
 TEST(BlockGridPlayTest, ClearingTheGridStartsFeverAndARefillFromTheNextEntries) {
     for (bool shown : {true, false}) {
         SCOPED_TRACE(shown);
