@@ -42,7 +42,7 @@ platform::TimerHandle after(App& app, Scope& scope, double ms, std::function<voi
 
 }  // namespace
 
-int Hud::roundFrames(App& /*app*/, int episode, int round) {
+int Hud::roundFrames(int episode, int round) {
     return Rounds::game().roundTimeFrames(episode, round);
 }
 
@@ -97,7 +97,7 @@ Hud::Hud(App& app, int episode) : app_(app), episode_(episode) {
     home_ = group_->y;
     d.stage().root()->insert(group_);
 
-    n_ = roundFrames(app, episode_, static_cast<int>(app.inventory().number("round")));
+    n_ = roundFrames(episode_, static_cast<int>(app.inventory().number("round")));
     framesLeft_ = n_;
     half_ = n_ * 0.5;
     step_ = (width_ - MARGIN) / n_;
@@ -342,7 +342,7 @@ void Hud::reset() {
     heartTween_.cancel();
     heart_->xScale = heart_->yScale = heartXs_;
     heartTarget_ = 0.7 * heartXs_;
-    n_ = roundFrames(app_, episode_, static_cast<int>(app_.inventory().number("round")));
+    n_ = roundFrames(episode_, static_cast<int>(app_.inventory().number("round")));
     framesLeft_ = n_;
     step_ = (width_ - MARGIN) / n_;
     showLives();

@@ -40,7 +40,7 @@ public:
     void clean();
 
     // Frames of a round: its goal in seconds x 30, or (30 + 2 x round) x 30 without one.
-    static int roundFrames(App& app, int episode, int round);
+    static int roundFrames(int episode, int round);
 
     // --- for tests and the autopilot -------------------------------------------------------
     int framesLeft() const { return framesLeft_; }

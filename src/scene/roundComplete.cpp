@@ -7,6 +7,8 @@
 #include "framework/events/Manager.hpp"
 #include "framework/util/Inventory.hpp"
 #include "helpers/View.hpp"
+#include "model/EpisodeTable.hpp"
+#include "model/Episodes.hpp"
 
 namespace iq {
 
@@ -34,9 +36,11 @@ void RoundCompleteScene::build(const TablePtr& /*collection*/) {
                     {{"Next", [this, a] { close([a] { a->manager().dispatchEvent(GAME.nextRound); }); }}});
         return;
     }
+    const int episode = static_cast<int>(inv.number("episode"));
+    const ScoreSheet sheet{Episodes::goal(episode)};
     a->manager().dispatchEvent(AppEvent(GAME.episodeComplete)
-                                   .with("episode", Value(inv.number("episode")))
-                                   .with("stars", Value(0)));
+                                   .with("episode", Value(episode))
+                                   .with("stars", Value(sheet.starsFor(inv.number("baseScore")))));
     buildScreen("Round Clear!", line, {{"Next", [this, a] {
                                             close([a] {
                                                 a->manager().dispatchEvent(GAME.exit);

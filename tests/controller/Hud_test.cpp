@@ -36,10 +36,9 @@ struct HudRig : testing::PlayFixture {
 };
 
 TEST(HudTest, TheRoundTimeIsUpOnCountedFrameNMinusOneAndAgainAfterEveryLaunch) {
-    HudRig r;
+    HudRig r(0, 8);  // a round of 60 s
     const int n = r.hud->roundLength();
-    EXPECT_EQ(n, Hud::roundFrames(*r.app, 2, 1));
-    EXPECT_EQ(n, 30 * 30) << "episode 2 round 1 lasts 30 seconds";
+    EXPECT_EQ(n, 1800);
     r.send(GAME.ballLaunch);
     r.step(n - 2);
     EXPECT_EQ(r.count(GAME.roundTime), 0);
