@@ -78,9 +78,13 @@ const PopupKindDef& Popup::def(PopupKind kind) { return KINDS[static_cast<std::s
 void Popup::onGame(const AppEvent& e) {
     if (e.is(GAME.startRound)) {
         almostOffered_ = false;
+        gameOver_ = false;
         show(PopupKind::Round);
+    } else if (e.is(GAME.lose)) {
+        gameOver_ = true;
     } else if (e.is(GAME.roundComplete)) {
-        show(PopupKind::Clear);
+        // The grid can still find itself empty as the last life goes: a lost game is no clear.
+        if (!gameOver_) show(PopupKind::Clear);
     } else if (e.is(GAME.feverMode)) {
         show(PopupKind::Fever);
     } else if (e.is(GAME.resume)) {

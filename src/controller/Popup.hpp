@@ -89,6 +89,7 @@ private:
     AnnouncementPtr current_;
     platform::ScopedTimer goTimer_;
     bool almostOffered_ = false;
+    bool gameOver_ = false;  // from a game over until the next round starts
 };
 
 }  // namespace iq

@@ -186,6 +186,17 @@ TEST(PopupTest, RoundDotsFillUpToTheCurrentRound) {
     EXPECT_EQ(f.app->loop().size(), ops) << "the frame function takes itself off";
 }
 
+TEST(PopupTest, NoClearAfterAGameOverUntilTheNextRoundStarts) {
+    Announcing f;
+    f.send(GAME.lose);
+    f.send(GAME.roundComplete);  // the grid empties as the last life goes
+    EXPECT_EQ(f.current(), nullptr);
+    f.send(GAME.startRound);  // the replay
+    f.stepMs(3000);
+    f.send(GAME.roundComplete);
+    EXPECT_EQ(f.currentName(), "clear");
+}
+
 TEST(PopupTest, ResumeSaysReadyThenGoAndAPauseCutsThemShort) {
     Announcing f;
     f.send(GAME.resume);
