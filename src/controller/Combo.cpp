@@ -19,7 +19,6 @@ namespace iq {
 
 namespace {
 
-constexpr const char* REGISTRY_KEY = "Combo";
 constexpr const char* PENALTY = "penalty";
 
 bool widerScript(const std::string& language) {
@@ -45,12 +44,6 @@ Combo::~Combo() {
     removeBurst();
 }
 
-Combo& Combo::of(App& app) {
-    if (auto c = app.registry().get(REGISTRY_KEY).as<Combo>()) return *c;
-    auto made = std::make_shared<Combo>(app);
-    app.registry().set(REGISTRY_KEY, Value(made));
-    return *made;
-}
 
 void Combo::startCounting() {
     Manager& bus = app_.manager();

@@ -31,7 +31,8 @@ public:
     explicit Combo(App& app);
     ~Combo() override;
     // The App's one Combo, made (and its listener installed) on first use.
-    static Combo& of(App& app);
+    static constexpr const char* KEY = "Combo";
+    static Combo& of(App& app) { return app.getOrMake<Combo>(); }
 
     // Blocks destroyed in the chain so far.
     int current() const { return count_; }

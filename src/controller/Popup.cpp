@@ -20,7 +20,6 @@ namespace iq {
 
 namespace {
 
-constexpr const char* REGISTRY_KEY = "Popup";
 using Look = PopupKindDef::Look;
 
 // The seven kinds; the index is the kind's value.
@@ -66,12 +65,6 @@ Popup::~Popup() {
     }
 }
 
-Popup& Popup::of(App& app) {
-    if (auto p = app.registry().get(REGISTRY_KEY).as<Popup>()) return *p;
-    auto made = std::make_shared<Popup>(app);
-    app.registry().set(REGISTRY_KEY, Value(made));
-    return *made;
-}
 
 const PopupKindDef& Popup::def(PopupKind kind) { return KINDS[static_cast<std::size_t>(kind)]; }
 

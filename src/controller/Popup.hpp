@@ -62,7 +62,8 @@ public:
 
     explicit Popup(App& app);
     ~Popup() override;
-    static Popup& of(App& app);
+    static constexpr const char* KEY = "Popup";
+    static Popup& of(App& app) { return app.getOrMake<Popup>(); }
 
     static const PopupKindDef& def(PopupKind kind);
 

@@ -12,7 +12,6 @@
 namespace iq {
 
 namespace {
-constexpr const char* REGISTRY_KEY = "ScoreManager";
 constexpr const char* POINTS_BALL = "PointsBallPowerup";
 constexpr const char* ALL_BLOCKS_DEAD = "allBlocksDead";
 }  // namespace
@@ -24,12 +23,6 @@ ScoreManager::ScoreManager(App& app) : app_(app) {
 
 ScoreManager::~ScoreManager() = default;
 
-ScoreManager& ScoreManager::of(App& app) {
-    if (auto s = app.registry().get(REGISTRY_KEY).as<ScoreManager>()) return *s;
-    auto made = std::make_shared<ScoreManager>(app);
-    app.registry().set(REGISTRY_KEY, Value(made));
-    return *made;
-}
 
 std::string ScoreManager::powerupTypeOf(const Value& target) {
     auto obj = target.as<platform::DisplayObject>();

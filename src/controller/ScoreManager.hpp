@@ -25,7 +25,8 @@ public:
 
     explicit ScoreManager(App& app);
     ~ScoreManager() override;
-    static ScoreManager& of(App& app);
+    static constexpr const char* KEY = "ScoreManager";
+    static ScoreManager& of(App& app) { return app.getOrMake<ScoreManager>(); }
 
     // Adds 100 x n x multiplier to `score` and 50 x the combo count x multiplier to
     // `comboValue`.
