@@ -42,6 +42,8 @@ Harness::Harness(HarnessOptions options) : log_(std::make_shared<EventLog>()) {
     run.dataDir = dataDir_.path();
     run.scene = options.scene;
     run.dev = options.dev;
+    run.play = options.play;
+    run.autopilot = options.autopilot;
     run.eventLog = log_;
     EngineOptions eo = run.engineOptions();
 #ifdef IQ_RESOURCE_DIR

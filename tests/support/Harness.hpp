@@ -48,6 +48,8 @@ struct HarnessOptions {
     bool boot = false;  // run bootApplication as the program does
     std::string scene{};  // handed to the start-up like --scene
     bool dev = false;
+    std::optional<platform::PlayStart> play{};  // like --play E:R
+    bool autopilot = false;                     // like --autopilot
 };
 
 class Harness {
