@@ -3,7 +3,9 @@
 // shows the splash (or, for development, the scene named on the command line).
 #include "Boot.hpp"
 
+#include "Autopilot.hpp"
 #include "Entry.hpp"
+#include "controller/Game.hpp"
 #include "KeyRouter.hpp"
 #include "Lifecycle.hpp"
 #include "controller/Background.hpp"
@@ -15,6 +17,7 @@
 #include "framework/events/Manager.hpp"
 #include "framework/u.hpp"
 #include "framework/util/Audio.hpp"
+#include "framework/util/Inventory.hpp"
 #include "framework/util/Beta.hpp"
 #include "helpers/View.hpp"
 #include "model/Episodes.hpp"
@@ -22,6 +25,7 @@
 #include "plugin/Text/Text.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
 #include "scene/StandInScreen.hpp"
+#include "scene/episode.hpp"
 #include "scene/layout.hpp"
 #include "scene/modeSelect.hpp"
 #include "scene/title.hpp"
@@ -43,6 +47,7 @@ void registerScenes(View& view) {
     registerModeSelectScene(view);
     registerLayoutScene(view);  // the developer's scene chooser
     registerStandInScreens(view);
+    registerEpisodeScene(view);
     view.registerClass(Wall::CLASS_NAME, &Wall::fromLayout);
     view.registerClass(Background::CLASS_NAME, &Background::fromLayout);
 }
@@ -59,7 +64,7 @@ public:
 }  // namespace
 
 GameApplication::GameApplication(platform::Engine& engine, const platform::RunOptions& options)
-    : scene_(options.scene) {
+    : scene_(options.scene), play_(options.play), autopilotOn_(options.autopilot) {
     AppOptions ao;
     ao.applicationEvents = applicationEventTable();
     app_ = std::make_unique<App>(engine, std::move(ao));
@@ -85,6 +90,7 @@ GameApplication::GameApplication(platform::Engine& engine, const platform::RunOp
 
 GameApplication::~GameApplication() {
     // What hangs on the App goes before it.
+    autopilot_.reset();
     splash_.reset();
     lifecycle_.reset();
 }
@@ -98,9 +104,24 @@ KeyRouter* GameApplication::keyRouter() {
     return router && router->listening() ? router.get() : nullptr;
 }
 
+void GameApplication::startPlay() {
+    // As the episode intro hands over: the episode's music, its play field, then the run.
+    const int episode = play_->episode;
+    app_->inventory().add("episode", episode, true);
+    app_->data().set("volume", Value(1), true);
+    Audio::of(*app_).crossFadeBackground("episode" + std::to_string(episode) + ".mp3");
+    View::of(*app_).render(EpisodeScene::NAME);
+    Game::of(*app_).init(play_->round);
+}
+
 void GameApplication::show() {
     // The App's one key router hears the keys from the start, everywhere but on iOS.
     if (!app_->platform().record().ios) app_->getOrMake<KeyRouter>().listen();
+    if (autopilotOn_) autopilot_ = std::make_unique<Autopilot>(*app_);
+    if (play_) {
+        startPlay();
+        return;
+    }
     if (scene_.empty()) {
         splash_ = std::make_unique<Splash>(*app_);
         return;

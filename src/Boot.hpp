@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/CommandLine.hpp"
@@ -14,6 +15,7 @@ class App;
 class LifecycleHandler;
 class Splash;
 class KeyRouter;
+class Autopilot;
 
 class Application {
 public:
@@ -43,14 +45,21 @@ public:
     Splash* splash() { return splash_.get(); }
     // The App's key router once it listens (none on iOS, or before the start).
     KeyRouter* keyRouter();
+    // The autopilot of an --autopilot run (none otherwise).
+    Autopilot* autopilot() { return autopilot_.get(); }
 
 private:
     void show();
 
+    void startPlay();
+
     std::string scene_;
+    std::optional<platform::PlayStart> play_;
+    bool autopilotOn_ = false;
     std::unique_ptr<App> app_;
     std::unique_ptr<LifecycleHandler> lifecycle_;
     std::unique_ptr<Splash> splash_;
+    std::unique_ptr<Autopilot> autopilot_;
 };
 
 // Builds the application on the engine from the run's options (scene, dev tools, event

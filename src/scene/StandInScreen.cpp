@@ -18,7 +18,7 @@ namespace iq {
 
 namespace {
 constexpr double BUTTON_W = 150, BUTTON_H = 40, BUTTON_GAP = 56;
-}
+}  // namespace
 
 StandInScreen::~StandInScreen() {
     if (screen_) Display::remove(screen_);
@@ -50,26 +50,13 @@ void StandInScreen::buildScreen(const std::string& titleKey, const std::string& 
     }
     double y = m.centerY;
     for (auto& spec : buttons) {
-        auto group = d.newGroup();
-        group->name = spec.key;
-        auto face = d.newRoundedRect(group, 0, 0, BUTTON_W, BUTTON_H, 10);
-        face->setFillColor({240, 170, 40, 255});
-        face->setStrokeColor({60, 40, 20, 255});
-        face->strokeWidth = 2;
-        auto label = d.newText(group, translate(app(), spec.key), 0, 0, font, 24);
-        label->setTextColor(255, 255, 255);
-        group->x = m.centerX;
-        group->y = y;
-        y += BUTTON_GAP;
-        screen_->insert(group);
         auto act = spec.act;
-        std::weak_ptr<platform::DisplayObject> weak = group;
-        group->addTouchListener([this, act, weak](const platform::TouchEvent& t) {
-            auto me = weak.lock();
-            if (closing_ || !me) return true;
-            if (t.phase == platform::TouchPhase::Ended && me->hitTest(t.x, t.y)) act();
+        auto group = makeStandInButton(app(), spec.key, m.centerX, y, [this, act] {
+            if (!closing_) act();
             return true;
         });
+        y += BUTTON_GAP;
+        screen_->insert(group);
         buttons_.push_back(group);
     }
     d.stage().root()->insert(screen_);
@@ -91,6 +78,63 @@ void StandInScreen::close(std::function<void()> then) {
         if (then) then();
         self->leave();
     });
+}
+
+platform::GroupPtr makeStandInButton(App& app, const std::string& key, double x, double y,
+                                     std::function<bool()> act) {
+    Display& d = Display::of(app);
+    const Value font = app.data().get("handFont");
+    auto group = d.newGroup();
+    group->name = key;
+    auto face = d.newRoundedRect(group, 0, 0, BUTTON_W, BUTTON_H, 10);
+    face->setFillColor({240, 170, 40, 255});
+    face->setStrokeColor({60, 40, 20, 255});
+    face->strokeWidth = 2;
+    auto label = d.newText(group, translate(app, key), 0, 0, font, 24);
+    label->setTextColor(255, 255, 255);
+    group->x = x;
+    group->y = y;
+    std::weak_ptr<platform::DisplayObject> weak = group;
+    group->addTouchListener([act, weak](const platform::TouchEvent& t) {
+        auto me = weak.lock();
+        if (me && t.phase == platform::TouchPhase::Ended && me->hitTest(t.x, t.y)) act();
+        return true;
+    });
+    return group;
+}
+
+std::shared_ptr<StandInCard> StandInCard::open(App& app, const std::string& title,
+                                               std::function<void()> onClosed) {
+    Display& d = Display::of(app);
+    const ScreenMetrics& m = d.metrics();
+    auto card = std::make_shared<StandInCard>();
+    card->name = "infoCard";
+    auto veil = d.newRect(card, m.screenLeft - m.screenWidth, m.screenTop - m.screenHeight,
+                          m.screenWidth * 3, m.screenHeight * 3);
+    veil->setFillColor({0, 0, 0, 255});
+    veil->alpha = StandInScreen::VEIL_ALPHA;
+    veil->addTouchListener([](const platform::TouchEvent&) { return true; });
+    auto panel = d.newRoundedRect(card, m.centerX, m.centerY, 240, 200, 12);
+    panel->setFillColor({255, 255, 255, 255});
+    panel->setStrokeColor({181, 175, 170, 255});
+    panel->strokeWidth = 2;
+    auto text = d.newText(card, translate(app, title), m.centerX, m.centerY - 40, 200, 0,
+                          app.data().get("medFont"), 16);
+    text->setTextColor(40, 40, 40);
+    App* a = &app;
+    std::weak_ptr<StandInCard> weak = card;
+    card->insert(makeStandInButton(app, "OK", m.centerX, m.centerY + 55, [a, weak, onClosed] {
+        auto me = weak.lock();
+        if (!me || me->closed_) return true;
+        me->closed_ = true;
+        Display::remove(me);
+        a->data().set("infoPopupShowing", Value(false));
+        if (onClosed) onClosed();
+        return true;
+    }));
+    d.stage().root()->insert(card);
+    app.data().set("infoPopupShowing", Value(true));
+    return card;
 }
 
 void registerStandInScreens(View& view) {

@@ -44,6 +44,23 @@ private:
     bool closing_ = false;
 };
 
+// The explanation card until the full one comes: the card's title and an OK button over a
+// veil that swallows every touch; the store's `infoPopupShowing` is true while it shows. OK
+// removes it and then calls onClosed.
+class StandInCard : public platform::Group {
+public:
+    static std::shared_ptr<StandInCard> open(App& app, const std::string& title,
+                                             std::function<void()> onClosed);
+    bool closed() const { return closed_; }
+
+private:
+    bool closed_ = false;
+};
+
+// A button of the stand-in screens, named by its text key, whose release on it calls act.
+platform::GroupPtr makeStandInButton(App& app, const std::string& key, double x, double y,
+                                     std::function<bool()> act);
+
 // Registers the stand-in screens "pause", "roundComplete" and "gameOver" with the renderer.
 void registerStandInScreens(View& view);
 
