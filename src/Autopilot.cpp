@@ -24,7 +24,7 @@ platform::DisplayPtr findButton(const platform::GroupPtr& root, const std::strin
     const auto& kids = root->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         const auto& c = *it;
-        if (c->removed() || !c->isVisible) continue;
+        if (c->removed() || !c->isVisible || c->alpha <= 0) continue;
         if (c->name == name && c->hasTouchListeners()) return c;
         if (auto g = std::dynamic_pointer_cast<platform::Group>(c))
             if (auto found = findButton(g, name)) return found;

@@ -73,10 +73,11 @@ void StandInScreen::close(std::function<void()> then) {
     if (closing_) return;
     closing_ = true;
     clearNavButton(app());
-    auto self = shared_from_this();
-    DisplayMethods::of(app()).fadeOut(screen_, FADE_OUT_MS, [self, then] {
+    // The fade is kept on the screen, which the scene holds: the scene is held weakly.
+    std::weak_ptr<Scene> weak = shared_from_this();
+    DisplayMethods::of(app()).fadeOut(screen_, FADE_OUT_MS, [weak, then] {
         if (then) then();
-        self->leave();
+        if (auto self = weak.lock()) self->leave();
     });
 }
 
