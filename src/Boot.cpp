@@ -91,6 +91,9 @@ GameApplication::GameApplication(platform::Engine& engine, const platform::RunOp
 GameApplication::~GameApplication() {
     // What hangs on the App goes before it.
     autopilot_.reset();
+    // A run still in play ends before the App and the engine's services go.
+    if (auto game = app_->registry().get(Game::KEY).as<Game>(); game && game->running())
+        game->clean();
     splash_.reset();
     lifecycle_.reset();
 }

@@ -253,6 +253,12 @@ void Game::completeRound() {
     app_.loop().kill(GROUP);
     BlockManager::of(app_).roundComplete();
     ballInPlay_ = false;
+    // Won as the last ball fell out with lives left, the ball manager serves the next ball
+    // right after this; it has no place over the round-complete screen.
+    after(0, [this] {
+        BallManager& balls = BallManager::of(app_);
+        if (!active_ && !balls.launched() && !balls.balls().empty()) balls.clean();
+    });
     renderLater(ROUND_COMPLETE_SCREEN_MS, "roundComplete");
     app_.data().set("fever", Value(false));
 }
@@ -300,7 +306,9 @@ void Game::penaltyRestart(const Value& blocks) {
 
     setPaused(true);
     Lines::of(app_).clean();
-    // Nothing can be launched while the round starts again.
+    // Nothing can be launched while the round starts again: the aim touch goes until the
+    // new round's ball is ready (the reset serves it).
+    BallManager::of(app_).pause();
     BallManager::of(app_).stop();
     BlockManager::of(app_).roundComplete();
     app_.loop().kill(GROUP);
