@@ -410,7 +410,7 @@ void Block::sendDead(std::optional<std::string> source, std::optional<std::strin
 }
 
 void Block::sendBlockEvent(const std::string& phase) {
-    AppEvent e("block", phase, Value(self()));
+    AppEvent e(std::string(BLOCK.name), phase, Value(self()));
     e.with("blockType", Value(def_.eventType));
     app_.manager().dispatchEvent(e);
 }

@@ -1,6 +1,7 @@
 #include "controller/BlockFactory.hpp"
 
 #include "controller/PlainBlocks.hpp"
+#include "model/LevelNames.hpp"
 
 namespace iq {
 
@@ -21,9 +22,7 @@ void BlockFactory::add(const std::string& name, Maker maker) { makers_[name] = s
 
 void BlockFactory::addPowerups(Maker maker) { powerups_ = std::move(maker); }
 
-bool BlockFactory::isPowerupName(std::string_view name) {
-    return name.find("Powerup") != std::string_view::npos;
-}
+bool BlockFactory::isPowerupName(std::string_view name) { return iq::isPowerupName(name); }
 
 std::string BlockFactory::eventTypeOf(std::string_view name) {
     if (name == "Ghost") return "ghost";

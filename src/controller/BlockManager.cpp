@@ -383,7 +383,7 @@ void BlockManager::feverFrame() {
     app().data().set("fever", false);
     if (feverOp_) app().loop().remove(feverOp_, "game");
     feverOp_ = nullptr;
-    app().manager().dispatchEvent(AppEvent("fever", "time"));
+    app().manager().dispatchEvent(AppEvent(FEVER.time));
     if (aliveCount() <= 5 && !roundTimeOver_ && !refilling_) earlyRow();
 }
 

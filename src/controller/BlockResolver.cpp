@@ -110,25 +110,24 @@ void BlockManager::destroyArea(std::optional<std::string> source, int row, int c
 void BlockManager::onBlock(const AppEvent& e) {
     BlockPtr target = e.target.as<Block>();
     if (!target) return;
-    const std::string& phase = e.phase;
     const int r = target->row, c = target->col;
-    if (phase == "dead") {
+    if (e.is(BLOCK.dead)) {
         deathSteps(target, e);
-    } else if (phase == "burnArea") {
+    } else if (e.is(BLOCK.burnArea)) {
         burnArea(textField(e, "source"), r, c);
-    } else if (phase == "bombArea") {
+    } else if (e.is(BLOCK.bombArea)) {
         destroyArea(textField(e, "source"), r, c, platform::Point{target->x, target->y});
-    } else if (phase == "shock") {
+    } else if (e.is(BLOCK.shock)) {
         eachNeighbour(r, c, BLAST_ORDER, [](const BlockPtr& b) { b->shock(); });
-    } else if (phase == "redCloud") {
+    } else if (e.is(BLOCK.redCloud)) {
         Block::playOnFreeChannel(app(), "sfx/explode.mp3");
         for (int dc : {-1, 1})
             if (BlockPtr b = at(r, c + dc); b && b->alive) b->explode("redCloud");
-    } else if (phase == "unoCloud") {
+    } else if (e.is(BLOCK.unoCloud)) {
         Block::playOnFreeChannel(app(), "sfx/explode.mp3");
         const int dc = target->direction == "right" ? -1 : 1;
         if (BlockPtr b = at(r, c + dc); b && b->alive) b->explode("unoCloud");
-    } else if (phase == "ogreBeam") {
+    } else if (e.is(BLOCK.ogreBeam)) {
         std::weak_ptr<Block> ogre = target;
         gridTimer(BEAM_MS, [this, ogre, r, c] {
             const BlockPtr o = ogre.lock();
@@ -137,7 +136,7 @@ void BlockManager::onBlock(const AppEvent& e) {
                 for (int side : {col - d, col + d})
                     if (BlockPtr b = at(row, side); b && b->alive) b->burn("ogreBeam");
         });
-    } else if (phase == "skullBeam") {
+    } else if (e.is(BLOCK.skullBeam)) {
         std::weak_ptr<Block> skull = target;
         gridTimer(BEAM_MS, [this, skull, c] {
             const BlockPtr s = skull.lock();
@@ -146,9 +145,9 @@ void BlockManager::onBlock(const AppEvent& e) {
                 if (BlockPtr b = at(row, col); b && b->alive && b->isVisible)
                     b->burn("skullBeam");
         });
-    } else if (phase == "zombify") {
+    } else if (e.is(BLOCK.zombify)) {
         startConversion(target);
-    } else if (phase == "findEmpty") {
+    } else if (e.is(BLOCK.findEmpty)) {
         findEmpty(target, textField(e, "type").value_or(""));
     }
 }

@@ -310,6 +310,41 @@ TEST(BlockResolverTest, ABlockInRowSevenOrBelowStaysWhereItIs) {
     EXPECT_EQ(grid.at(7, 3), ghost);
 }
 
+TEST(BlockResolverTest, TheRowTimerWaitsForAClosedGateAndAdvancesInTheFrameItOpens) {
+    Grid g;
+    auto& grid = g.start({with(Entry{}, {{3, "Spider"}}), Entry{}, Entry{}, Entry{}},
+                         {Entry{}, Entry{}, Entry{}}, 10);
+    BlockPtr spider = grid.at(1, 3);
+    g.launch();
+    g.frames(5);
+    g.sendBlock("findEmpty", spider, {{"type", Value("spider")}});
+    ASSERT_FALSE(grid.gateOpen());
+    int closedFrames = 0;
+    while (!grid.gateOpen()) {
+        EXPECT_EQ(grid.patternCounter(), 4);
+        g.frames();
+        ++closedFrames;
+        ASSERT_LT(closedFrames, 30);
+    }
+    EXPECT_NEAR(closedFrames, 12, 1);  // the 400 ms hop
+    EXPECT_EQ(grid.patternCounter(), 5) << "the advance came in the frame the gate opened";
+    EXPECT_EQ(grid.rowTimer(), 10);
+}
+
+TEST(BlockResolverTest, AnAdvanceDueDuringASlideIsSkippedButTheTimerStartsAgain) {
+    Grid g;
+    auto& grid = g.start({Entry{}, Entry{}, Entry{}, Entry{}}, {with(Entry{}, {{1, "Brown"}}),
+                                                              with(Entry{}, {{1, "Brown"}})},
+                         10);
+    g.launch();
+    while (grid.patternCounter() == 4) g.frames();
+    ASSERT_TRUE(grid.rowsMoving());
+    g.frames(10);
+    EXPECT_TRUE(grid.rowsMoving());
+    EXPECT_EQ(grid.patternCounter(), 5);
+    EXPECT_EQ(grid.rowTimer(), 10);
+}
+
 // --- zombies ------------------------------------------------------------------------------
 
 TEST(BlockResolverTest, AZombieInfectsItsFirstEligibleNeighbourAndTakesItsCell) {
