@@ -21,7 +21,7 @@ void wholeRoundHeadless(benchmark::State& state) {
     std::int64_t frames = 0;
     double seconds = 0;
     for (auto _ : state) {
-        iq::test::PlayRun run({.episode = 1, .round = 2, .pilot = {.goOn = false}});
+        iq::test::PlayRun run({.episode = 1, .round = 2});
         const auto t0 = Clock::now();
         int n = 0;
         const int before = run.count("game", "roundComplete") + run.count("game", "lose");
