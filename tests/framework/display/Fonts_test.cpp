@@ -74,16 +74,25 @@ FontFaceTable twoFaceTable() {
     return t;
 }
 
+// A display whose Fonts has the two faces and a language the test sets.
+struct FacesFixture {
+    FacesFixture() {
+        fonts().setFaces(twoFaceTable());
+        fonts().setLanguageSource([this] { return language; });
+    }
+    Fonts& fonts() { return Fonts::of(*f.app); }
+    testing::DisplayFixture f;
+    std::string language = "en";
+};
+
 std::string fileOf(const TextObjectPtr& t) {
     return std::filesystem::path(t->platformText().style().fontPath).filename().string();
 }
 
 TEST(FontsTest, FacesComeFromTheFontNameTheScriptAndForDigitsTheLanguage) {
-    testing::DisplayFixture f;
-    Fonts& fonts = Fonts::of(*f.app);
-    fonts.setFaces(twoFaceTable());
-    std::string language = "en";
-    fonts.setLanguageSource([&] { return language; });
+    FacesFixture ff;
+    Fonts& fonts = ff.fonts();
+    std::string& language = ff.language;
     struct Case {
         const char* font;
         const char* text;
@@ -107,12 +116,10 @@ TEST(FontsTest, FacesComeFromTheFontNameTheScriptAndForDigitsTheLanguage) {
 }
 
 TEST(FontsTest, ATextPicksItsFaceAgainWhenItsContentOrTheLanguageChanges) {
-    testing::DisplayFixture f;
-    Fonts& fonts = Fonts::of(*f.app);
-    fonts.setFaces(twoFaceTable());
-    std::string language = "en";
-    fonts.setLanguageSource([&] { return language; });
-    Display& d = f.display();
+    FacesFixture ff;
+    Fonts& fonts = ff.fonts();
+    std::string& language = ff.language;
+    Display& d = ff.f.display();
     auto label = d.newText(nullptr, "Play", 0, 0, FontRecord{"Heavy", 0, 0}.toValue(), 20);
     auto score = d.newText(nullptr, "100", 0, 0, Value("Heavy"), 20);
     EXPECT_EQ(fileOf(label), "DejaVuSans-Bold.ttf");
