@@ -22,6 +22,7 @@
 #include "helpers/View.hpp"
 #include "model/Episodes.hpp"
 #include "platform/testscene/PlatformTestScene.hpp"
+#include "plugin/Objectives/Objectives.hpp"
 #include "plugin/Text/Text.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
 #include "scene/StandInScreen.hpp"
@@ -37,7 +38,9 @@ namespace {
 
 // The plug-ins this build carries; the entry loads them in its own order.
 std::vector<PluginEntry> availablePlugins() {
-    return {{"TextDropShadow", textDropShadowPlugin()}, {"Text", textPlugin()}};
+    return {{"TextDropShadow", textDropShadowPlugin()},
+            {"Text", textPlugin()},
+            {"Objectives", objectivesPlugin()}};
 }
 
 // The screens the renderer can make by name.

@@ -1,0 +1,84 @@
+// The shipped objectives: every pattern names an event the game sends, every objective of
+// every set can be completed by the game's own events, and the sets climb one after another
+// until every flag is done.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Boot.hpp"
+#include "events.hpp"
+#include "framework/core/Data.hpp"
+#include "plugin/Objectives/Objectives.hpp"
+#include "support/Harness.hpp"
+
+namespace iq {
+namespace {
+
+std::string shippedModel() {
+    std::ifstream in(std::filesystem::path(IQ_RESOURCE_DIR) / "model" / "objectives.json");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool sentByTheGame(const EventPattern& p) {
+    const EventNameTable& table = applicationEventTable();
+    auto row = std::find_if(table.begin(), table.end(),
+                            [&](const EventTableEntry& e) { return e.category == p.name; });
+    if (row == table.end()) return false;
+    for (const auto& [field, value] : p.fields)
+        if (field == "phase")
+            return std::find(row->phases.begin(), row->phases.end(), value.asText()) !=
+                   row->phases.end();
+    return row->phases.empty();  // a record without phase (combo)
+}
+
+AppEvent eventOf(const EventPattern& p) {
+    AppEvent e(p.name);
+    for (const auto& [field, value] : p.fields) {
+        if (field == "phase")
+            e.phase = value.asText();
+        else
+            e.with(field, value);
+    }
+    return e;
+}
+
+TEST(ObjectivesContent, TenSetsOfEventsTheGameSends) {
+    auto read = readObjectivesModel(shippedModel());
+    ASSERT_TRUE(read.error.empty()) << read.error;
+    ASSERT_GE(read.model.size(), 10u);
+    for (const auto& set : read.model) {
+        EXPECT_GE(set.size(), 2u);
+        for (const auto& r : set)
+            for (const auto* list : {&r.trigger, &r.start, &r.stop})
+                for (const auto& p : *list)
+                    EXPECT_TRUE(sentByTheGame(p)) << r.key << ": " << p.name;
+    }
+}
+
+TEST(ObjectivesContent, TheWholeLadderCanBeClimbed) {
+    test::Harness h{{.boot = true}};
+    h.step(2);
+    App& app = dynamic_cast<GameApplication&>(*h.app()).app();
+    auto obj = app.registry().get("Objectives").as<Objectives>();
+    ASSERT_TRUE(obj) << "the start-up loads the objectives";
+    ASSERT_TRUE(obj->error().empty()) << obj->error();
+    const ObjectivesModel model = obj->model();
+    for (int set = 1; set <= static_cast<int>(model.size()); ++set) {
+        ASSERT_EQ(obj->currentSet(), set);
+        for (const auto& r : model[static_cast<std::size_t>(set - 1)]) {
+            for (const auto& p : r.start) app.manager().dispatchEvent(eventOf(p));
+            for (int i = 0; i < r.goal; ++i)
+                for (const auto& p : r.trigger) app.manager().dispatchEvent(eventOf(p));
+        }
+        EXPECT_TRUE(obj->isSetDone(set)) << "set " << set;
+        obj->nextList();
+    }
+    EXPECT_EQ(obj->currentSet(), static_cast<int>(model.size()));
+    for (int set = 1; set <= static_cast<int>(model.size()); ++set) EXPECT_TRUE(obj->isSetDone(set));
+}
+
+}  // namespace
+}  // namespace iq
