@@ -18,6 +18,7 @@
 #include "platform/Tweens.hpp"
 #include "view/BallView.hpp"
 #include "view/PictureParts.hpp"
+#include "view/SparkView.hpp"
 
 namespace iq {
 
@@ -184,43 +185,14 @@ void Ball::onCollision(const platform::Collision& c) {
 }
 
 void Ball::sparks(const std::string& side) {
-    Display& d = Display::of(app_);
+    // Moved 20 towards the wall, flying away from it.
     const platform::Point at = localToContent(0, 0);
-    auto burst = d.newGroup();
-    d.stage().root()->insert(burst);
-    burst->x = at.x;
-    burst->y = at.y;
-    if (side == "left") {
-        burst->x -= 20;
-    } else if (side == "right") {
-        burst->x += 20;
-        burst->rotation = 180;
-    } else {
-        burst->y -= 20;
-        burst->rotation = 90;
-    }
-    platform::Random& rnd = app_.engine().random();
-    platform::Tweens& tweens = app_.engine().tweens();
-    for (int i = 1; i <= 7; ++i) {
-        auto ray = d.newGroup();
-        burst->insert(ray);
-        ray->rotation = 20.0 * i - 80;
-        const double len = static_cast<double>(rnd.range(10, 20));
-        auto rect = d.newRect(ray, 0, 0, len, 2, "tl");
-        DisplayMethods::setFillGradient(
-            rect, {{255, 255, 255, 180}, {255, 255, 255, 0}, platform::GradientDirection::Right});
-        platform::TweenParams p;
-        p.set(Prop::X, rect->x + 30);
-        p.time = 500;
-        p.easing = platform::easing::outExpo;
-        tweens.to(rect, std::move(p));
-    }
-    platform::TweenParams fade;
-    fade.set(Prop::Alpha, 0);
-    fade.time = 500;
-    fade.easing = platform::easing::outExpo;
-    fade.onComplete = [](const platform::DisplayPtr& o) { Display::remove(o); };
-    tweens.to(burst, std::move(fade));
+    if (side == "left")
+        sparkRays(app_, at.x - 20, at.y, 0);
+    else if (side == "right")
+        sparkRays(app_, at.x + 20, at.y, 180);
+    else
+        sparkRays(app_, at.x, at.y - 20, 90);
 }
 
 // --- trails ----------------------------------------------------------------------------

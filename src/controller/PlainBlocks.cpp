@@ -8,6 +8,7 @@
 #include "platform/Shapes.hpp"
 #include "platform/Sprite.hpp"
 #include "platform/Stage.hpp"
+#include "view/SparkView.hpp"
 
 namespace iq {
 
@@ -95,54 +96,13 @@ void FaceMask::damage(const BallTouch& ball) {
 }
 
 platform::GroupPtr sparkBurst(App& app, const Block& block, const BallTouch& ball) {
-    Display& d = Display::of(app);
-    auto burst = d.newGroup();
-    d.stage().root()->insert(burst);
-    const auto& pic = *block.picture();
-    const platform::Rect onScreen = pic.contentBounds();
+    const platform::Rect onScreen = block.picture()->contentBounds();
     const double bx = ball.contentX, by = ball.contentY;
-    const double h = onScreen.h;
-    if (by < onScreen.y + h) {
-        if (bx < onScreen.x) {
-            burst->x = bx + 20;
-            burst->rotation = 180;
-        } else {
-            burst->x = bx - 20;
-        }
-        burst->y = by;
-    } else {
-        burst->x = bx;
-        burst->y = by - 20;
-        burst->rotation = 90;
+    if (by < onScreen.y + onScreen.h) {
+        if (bx < onScreen.x) return sparkRays(app, bx + 20, by, 180);
+        return sparkRays(app, bx - 20, by, 0);
     }
-    platform::Random& rnd = app.engine().random();
-    Transition& tr = Transition::of(app);
-    for (int i = 1; i <= 7; ++i) {
-        const double w = static_cast<double>(rnd.range(10, 20));
-        auto ray = d.newRect(burst, 0, 0, w, 2, "tl");
-        ray->xReference = -w / 2;  // turn about the ray's origin (its top-left corner)
-        ray->yReference = -1;
-        ray->x = ray->y = 0;
-        DisplayMethods::setFillGradient(
-            ray, platform::Gradient{platform::Color{255, 255, 255, 180},
-                                    platform::Color{255, 255, 255, 0},
-                                    platform::GradientDirection::Right});
-        const double deg = 20.0 * i - 80;
-        ray->rotation = deg;
-        const double rad = deg * M_PI / 180;
-        platform::TweenParams p;
-        p.set(Prop::X, 30 * std::cos(rad)).set(Prop::Y, 30 * std::sin(rad));
-        p.time = 500;
-        p.easing = platform::easing::outExpo;
-        tr.to(ray, std::move(p));
-    }
-    platform::TweenParams fade;
-    fade.set(Prop::Alpha, 0);
-    fade.time = 500;
-    fade.easing = platform::easing::outExpo;
-    fade.onComplete = [](const platform::DisplayPtr& o) { Display::remove(o); };
-    tr.to(burst, std::move(fade));
-    return burst;
+    return sparkRays(app, bx, by - 20, 90);
 }
 
 // --- making -----------------------------------------------------------------------------------
