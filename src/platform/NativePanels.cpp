@@ -39,6 +39,19 @@ std::string shortened(const std::string& s, std::size_t max) {
 
 }  // namespace
 
+std::pair<std::string, std::string> NativePanels::pageName(const std::string& url) {
+    std::string rest = url;
+    if (auto scheme = rest.find("://"); scheme != std::string::npos) rest = rest.substr(scheme + 3);
+    const auto slash = rest.find_first_of("/?#");
+    std::string site = slash == std::string::npos ? rest : rest.substr(0, slash);
+    std::string path = slash == std::string::npos ? "/" : rest.substr(slash);
+    // Credentials before the host are never shown.
+    if (auto at = site.rfind('@'); at != std::string::npos) site = site.substr(at + 1);
+    if (auto q = path.find_first_of("?#"); q != std::string::npos) path = path.substr(0, q);
+    if (path.empty()) path = "/";
+    return {site, path};
+}
+
 NativePanels::NativePanels(Renderer* renderer, double contentW, double contentH)
     : renderer_(renderer), w_(contentW), h_(contentH), overlay_(Group::make()) {
     std::error_code ec;
@@ -187,9 +200,21 @@ void NativePanels::showWebPopup(const Rect& area, const std::string& url,
         t->y = area.y + 13;
         web_->insert(t);
     }
+    // The page named by its site and path, as a player would read it.
+    const auto [site, path] = pageName(url);
+    if (auto t = makeText(shortened(site, chars / 2 + 4), 16, true, area.w - 30)) {
+        t->x = area.x + area.w / 2;
+        t->y = area.y + area.h / 2 - 78;
+        web_->insert(t);
+    }
+    if (auto t = makeText(shortened(path, chars), 11, false, area.w - 30)) {
+        t->x = area.x + area.w / 2;
+        t->y = area.y + area.h / 2 - 56;
+        web_->insert(t);
+    }
     if (auto t = makeText("This page opens in your web browser.", 12, false, area.w - 30)) {
         t->x = area.x + area.w / 2;
-        t->y = area.y + area.h / 2 - 30;
+        t->y = area.y + area.h / 2 - 22;
         web_->insert(t);
     }
     auto open = makeButton("Open in browser", area.x + area.w / 2, area.y + area.h / 2 + 20,

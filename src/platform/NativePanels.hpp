@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/AlertQueue.hpp"
 #include "platform/Geometry.hpp"
@@ -38,6 +39,10 @@ public:
     void setActivity(bool on);
     // Turns the activity indicator one step and lets closed panels go (once a frame).
     void tick();
+
+    // How the web popup names a page: its site (without any credentials) and its path
+    // (without the query, which may carry ids).
+    static std::pair<std::string, std::string> pageName(const std::string& url);
 
     // The touchable parts, for tests and the harness (null when not shown).
     DisplayPtr alertButton(int n) const;

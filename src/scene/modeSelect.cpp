@@ -53,11 +53,6 @@ TablePtr arrow(double x, double y) {
                           {"alpha", num(0)}});
 }
 
-TablePtr widget(const char* cls, const char* type, double x, double y) {
-    return Table::record({{"class", Value(cls)}, {"type", Value(type)}, {"x", num(x)},
-                          {"y", num(y)}, {"rp", Value("c")}});
-}
-
 // A drop-shadow copy of a layout text, fitted to a width.
 DropShadowTextPtr shadowed(App& a, const platform::DisplayPtr& e, double dy, Value shadowColor,
                            double shadowAlpha, double maxWidth) {
@@ -103,9 +98,9 @@ SceneLayout ModeSelectScene::layout() {
     l->set("comingArrow", Value(arrow(m.centerX + 65, menu::row(m, 0.685) - 8)));
     l->set("comingText",
            Value(text(a, "Coming Soon", 22, "cr", m.centerX, menu::row(m, 0.685), 0)));
-    l->set("backBlock", Value(widget("MenuBlock", "Back", m.screenLeft + p, m.screenBottom - p)));
-    l->set("menuBtn1", Value(widget("MenuButton", "Story", m.centerX, menu::row(m, 0.42))));
-    l->set("menuBtn2", Value(widget("MenuButton", "Endless", m.centerX, menu::row(m, 0.57))));
+    l->set("backBlock", Value(menu::widgetDescriptor("MenuBlock", "Back", m.screenLeft + p, m.screenBottom - p)));
+    l->set("menuBtn1", Value(menu::widgetDescriptor("MenuButton", "Story", m.centerX, menu::row(m, 0.42))));
+    l->set("menuBtn2", Value(menu::widgetDescriptor("MenuButton", "Endless", m.centerX, menu::row(m, 0.57))));
     return l;
 }
 

@@ -39,11 +39,6 @@ using platform::Prop;
 
 Value num(double v) { return Value(v); }
 
-TablePtr widget(const char* cls, const char* type, double x, double y) {
-    return Table::record({{"class", Value(cls)}, {"type", Value(type)}, {"x", num(x)},
-                          {"y", num(y)}, {"rp", Value("c")}});
-}
-
 }  // namespace
 
 TitleScene::~TitleScene() {
@@ -75,13 +70,13 @@ SceneLayout TitleScene::layout() {
                                         {"rp", Value("c")},
                                         {"x", num(m.centerX + 6)},
                                         {"y", num(menu::row(m, 0.19))}})));
-    l->set("storyBlock", Value(widget("MenuBlock", "Story", m.screenLeft + p, m.screenTop + p)));
+    l->set("storyBlock", Value(menu::widgetDescriptor("MenuBlock", "Story", m.screenLeft + p, m.screenTop + p)));
     l->set("optionsBlock",
-           Value(widget("MenuBlock", "Options", m.screenRight - p, m.screenTop + p)));
+           Value(menu::widgetDescriptor("MenuBlock", "Options", m.screenRight - p, m.screenTop + p)));
     l->set("scoresBlock",
-           Value(widget("MenuBlock", "High Scores", m.screenLeft + p, m.screenBottom - p)));
+           Value(menu::widgetDescriptor("MenuBlock", "High Scores", m.screenLeft + p, m.screenBottom - p)));
     l->set("feedbackBlock",
-           Value(widget("MenuBlock", "Feedback", m.screenRight - p, m.screenBottom - p)));
+           Value(menu::widgetDescriptor("MenuBlock", "Feedback", m.screenRight - p, m.screenBottom - p)));
     l->set("feedbackText",
            Value(Table::record({{"type", Value("text")},
                                 {"text", Value(translate(a, "Send Us Feedback"))},
@@ -95,10 +90,10 @@ SceneLayout TitleScene::layout() {
                                                  {"still", Value("upgradeArrow")},
                                                  {"x", num(m.screenRight * 0.74)},
                                                  {"y", num(m.screenBottom * 0.94)}})));
-    l->set("playButton", Value(widget("MenuButton", "Play", m.centerX, menu::row(m, 0.49))));
+    l->set("playButton", Value(menu::widgetDescriptor("MenuButton", "Play", m.centerX, menu::row(m, 0.49))));
     l->set("monstersButton",
-           Value(widget("MenuButton", "Monsters", m.centerX, menu::row(m, 0.63))));
-    l->set("moreButton", Value(widget("MenuButton", "More", m.centerX, menu::row(m, 0.77))));
+           Value(menu::widgetDescriptor("MenuButton", "Monsters", m.centerX, menu::row(m, 0.63))));
+    l->set("moreButton", Value(menu::widgetDescriptor("MenuButton", "More", m.centerX, menu::row(m, 0.77))));
     return l;
 }
 

@@ -6,6 +6,7 @@
 #include "framework/display/Atlas.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Random.hpp"
+#include "view/menu/MenuText.hpp"
 
 namespace iq {
 
@@ -24,12 +25,6 @@ constexpr EarPose EAR_POSES[3] = {
     {{-0.18, -0.30, -30}, {0.18, -0.30, 30}},
 };
 
-std::shared_ptr<platform::Image> still(const AtlasSheet& sheet, const char* name) {
-    auto img = sheet.still(name);
-    if (!img) throw AppError(std::string("The sprite name: ") + name + " was not found!");
-    return img;
-}
-
 }  // namespace
 
 std::shared_ptr<MrRedezView> MrRedezView::make(App& app) {
@@ -40,16 +35,16 @@ std::shared_ptr<MrRedezView> MrRedezView::make(App& app, int earPose) {
     AtlasSheet sheet = Atlas::of(app).open("img/spritesGlobal");
     auto v = std::make_shared<MrRedezView>();
     v->earPose_ = std::clamp(earPose, 1, 3);
-    v->body = still(sheet, "redezBody");
+    v->body = requireStill(sheet, "redezBody");
     const double w = v->body->width() * v->body->xScale, h = v->body->height() * v->body->yScale;
     const EarPose& pose = EAR_POSES[v->earPose_ - 1];
 
     // Each ear stands on the head and turns about the middle of its base, the edge that
     // faces the body's centre.
-    v->rightEar = still(sheet, "redezEar");
+    v->rightEar = requireStill(sheet, "redezEar");
     v->rightEar->setReferencePoint(platform::Anchor::BottomCenter);
     v->rightEar->xScale = -v->rightEar->xScale;
-    v->leftEar = still(sheet, "redezEar");
+    v->leftEar = requireStill(sheet, "redezEar");
     v->leftEar->setReferencePoint(platform::Anchor::BottomCenter);
     for (auto [ear, place] : {std::pair{v->rightEar, pose.right}, std::pair{v->leftEar, pose.left}}) {
         ear->x = place.fx * w;
@@ -57,16 +52,16 @@ std::shared_ptr<MrRedezView> MrRedezView::make(App& app, int earPose) {
         ear->rotation = place.rotation;
     }
 
-    v->eyes = still(sheet, "redezEyes");
-    v->eyesClosed = still(sheet, "redezEyesClosed");
+    v->eyes = requireStill(sheet, "redezEyes");
+    v->eyesClosed = requireStill(sheet, "redezEyesClosed");
     for (const auto& e : {v->eyes, v->eyesClosed}) {
         e->x = -0.013 * w;
         e->y = -0.05 * h;
     }
     v->eyesClosed->isVisible = false;
-    v->mouth = still(sheet, "redezMouth");
-    v->mouthOpen = still(sheet, "redezMouthOpen");
-    v->frown = still(sheet, "redezMouthFrown");
+    v->mouth = requireStill(sheet, "redezMouth");
+    v->mouthOpen = requireStill(sheet, "redezMouthOpen");
+    v->frown = requireStill(sheet, "redezMouthFrown");
     for (const auto& m : {v->mouth, v->mouthOpen, v->frown}) {
         m->setReferencePoint(platform::Anchor::TopCenter);
         m->x = 0.01 * w;

@@ -3,18 +3,9 @@
 #include "framework/core/AppError.hpp"
 #include "framework/display/Atlas.hpp"
 #include "framework/display/Display.hpp"
+#include "view/menu/MenuText.hpp"
 
 namespace iq {
-
-namespace {
-
-std::shared_ptr<platform::Image> frame(const AtlasSheet& sheet, const char* name) {
-    auto img = sheet.still(name);
-    if (!img) throw AppError(std::string("The sprite name: ") + name + " was not found!");
-    return img;
-}
-
-}  // namespace
 
 std::shared_ptr<WindowShadeView> WindowShadeView::make(App& app, bool withHandle) {
     const ScreenMetrics& m = app.get<Display>().metrics();
@@ -22,11 +13,11 @@ std::shared_ptr<WindowShadeView> WindowShadeView::make(App& app, bool withHandle
     auto view = std::make_shared<WindowShadeView>();
 
     // The paper: the sprite, and below it its mirror image, so the grain runs on unbroken.
-    auto upper = frame(sheet, "pullDownBg");
+    auto upper = requireStill(sheet, "pullDownBg");
     upper->setReferencePoint(platform::Anchor::TopLeft);
     upper->x = 0;
     upper->y = 0;
-    auto lower = frame(sheet, "pullDownBg");
+    auto lower = requireStill(sheet, "pullDownBg");
     lower->setReferencePoint(platform::Anchor::BottomLeft);
     lower->yScale = -lower->yScale;
     lower->x = 0;
@@ -40,7 +31,7 @@ std::shared_ptr<WindowShadeView> WindowShadeView::make(App& app, bool withHandle
     }
     bg.setReferencePoint(platform::Anchor::BottomCenter);
 
-    view->bar_ = frame(sheet, "pullDownMetal");
+    view->bar_ = requireStill(sheet, "pullDownMetal");
     view->bar_->setReferencePoint(platform::Anchor::BottomCenter);
     if (view->bar_->width() > 0) view->bar_->xScale = (m.screenWidth + BAR_OVERHANG) / view->bar_->width();
     view->bar_->x = bg.x;
@@ -49,7 +40,7 @@ std::shared_ptr<WindowShadeView> WindowShadeView::make(App& app, bool withHandle
     view->insert(view->backdrop_);
     view->insert(view->bar_);
     if (withHandle) {
-        view->handle_ = frame(sheet, "pullHandle");
+        view->handle_ = requireStill(sheet, "pullHandle");
         if (view->handle_->width() > 0)
             view->handle_->xScale = view->handle_->yScale = HANDLE_WIDTH / view->handle_->width();
         view->handle_->setReferencePoint(platform::Anchor::TopCenter);

@@ -6,7 +6,11 @@
 #include <filesystem>
 
 #include "controller/InfoPopup.hpp"
+#include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuButton.hpp"
+#include "platform/Files.hpp"
+#include "platform/Native.hpp"
+#include "platform/Settings.hpp"
 #include "framework/display/Display.hpp"
 #include "support/MenuFixture.hpp"
 #include "view/SlideView.hpp"
@@ -61,6 +65,21 @@ TEST(ScreenCaptures, ModeSelectWithTheMascot) {
     f.h.step(50);  // the mascot has peeked in
     ASSERT_TRUE(f.h.capture(shot("modeSelect")));
     EXPECT_TRUE(findWidget<MenuButton>(f.h, "Endless"));
+}
+
+TEST(ScreenCaptures, TheFeedbackPageInItsWindow) {
+    MenuFixture f({.width = 640, .height = 960, .boot = true});
+    auto& files = f.h.engine().files();
+    ASSERT_TRUE(platform::Files::writeFileAtomic(files.documentsDir() / "settings.json",
+                                                 R"({"site": "https://maker.test"})"));
+    f.h.engine().settings().reload(files);
+    f.h.step(85);
+    auto feedback = findWidget<MenuBlock>(f.h, "Feedback");
+    ASSERT_TRUE(feedback);
+    f.tapOn(*feedback);
+    f.h.step(20);
+    ASSERT_TRUE(f.h.engine().native().activeWebPopup());
+    ASSERT_TRUE(f.h.capture(shot("feedback-web")));
 }
 
 TEST(ScreenCaptures, EachInfoCard) {

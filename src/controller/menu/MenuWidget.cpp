@@ -37,6 +37,11 @@ bool inside(const platform::DisplayObject& obj, double x, double y) {
     return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
 }
 
+TablePtr widgetDescriptor(const char* cls, const char* type, double x, double y) {
+    return Table::record({{"class", Value(cls)}, {"type", Value(type)}, {"x", Value(x)},
+                          {"y", Value(y)}, {"rp", Value("c")}});
+}
+
 double row(const ScreenMetrics& m, double f) {
     return m.screenBottom * f + (m.screenBottom - m.screenHeight) * 0.6;
 }

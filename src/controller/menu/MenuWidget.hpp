@@ -31,6 +31,8 @@ void playButtonSound(App& app);
 // Whether a content point lies within the object's bounds on screen.
 bool inside(const platform::DisplayObject& obj, double x, double y);
 
+// The layout descriptor of a widget of a class and type at (x, y), anchored at its centre.
+TablePtr widgetDescriptor(const char* cls, const char* type, double x, double y);
 // The y of a menu row: screenBottom x f + (screenBottom - screenHeight) x 0.6.
 double row(const ScreenMetrics& m, double f);
 // A control coming in: from alpha 0 and half its scale to where it is, quadratic out.

@@ -6,6 +6,7 @@
 #include "framework/core/Platform.hpp"
 #include "framework/display/Atlas.hpp"
 #include "view/PictureParts.hpp"
+#include "view/menu/MenuText.hpp"
 
 namespace iq {
 
@@ -35,12 +36,6 @@ const std::map<std::string, BlockKind>& kinds() {
     return table;
 }
 
-std::shared_ptr<platform::Image> still(const AtlasSheet& sheet, const std::string& name) {
-    auto img = sheet.still(name);
-    if (!img) throw AppError("The sprite name: " + name + " was not found!");
-    return img;
-}
-
 }  // namespace
 
 bool MenuBlockView::knows(const std::string& type) { return kinds().count(type) != 0; }
@@ -60,7 +55,7 @@ void MenuBlockView::build(App& app, const std::string& type) {
 
     std::string icon = kind.icon;
     if (type == "High Scores" && !app.platform().record().android) icon = "gameCenter";
-    item = still(sheet, icon);
+    item = requireStill(sheet, icon);
     if (kind.mirrored) item->xScale = -item->xScale;
     if (type == "Question") picture::fitWidth(*item, QUESTION_WIDTH);
     item->alpha = ICON_ALPHA;
@@ -69,7 +64,7 @@ void MenuBlockView::build(App& app, const std::string& type) {
         insert(item);
         return;
     }
-    glass = still(sheet, "clearBlock");
+    glass = requireStill(sheet, "clearBlock");
     picture::fitWidth(*glass, GLASS_WIDTH);
     insert(glass);
     insert(item);
@@ -77,10 +72,10 @@ void MenuBlockView::build(App& app, const std::string& type) {
     if (kind.glints) {
         const double w = picture::contentWidth(*glass), h = picture::contentHeight(*glass);
         const double sign = kind.mirrored ? -1 : 1;
-        shimmer1 = still(sheet, "shimmer");
+        shimmer1 = requireStill(sheet, "shimmer");
         shimmer1->x = sign * 0.15 * w;
         shimmer1->y = 0.2 * h;
-        shimmer2 = still(sheet, "shimmer");
+        shimmer2 = requireStill(sheet, "shimmer");
         shimmer2->x = -sign * 0.15 * w;
         shimmer2->y = -0.1 * h;
         for (const auto& s : {shimmer1, shimmer2}) {

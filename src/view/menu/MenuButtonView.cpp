@@ -59,12 +59,6 @@ const std::map<std::string, Face>& faces() {
     return table;
 }
 
-ImagePtr still(const AtlasSheet& sheet, const std::string& name) {
-    auto img = sheet.still(name);
-    if (!img) throw AppError("The sprite name: " + name + " was not found!");
-    return img;
-}
-
 }  // namespace
 
 bool MenuButtonView::knows(const std::string& type) { return faces().count(type) != 0; }
@@ -85,12 +79,12 @@ void MenuButtonView::build(App& app, const std::string& type) {
     // The face: its block with the top-left corner at the face's origin, the parts placed
     // by fractions of the block's size.
     monster = platform::Group::make();
-    block = still(sheet, face.block);
+    block = requireStill(sheet, face.block);
     picture::placeTopLeft(*block, 0, 0);
     const double w = picture::contentWidth(*block), h = picture::contentHeight(*block);
     for (const FacePart& p : face.parts)
         if (p.beneath) {
-            auto img = still(sheet, p.sprite);
+            auto img = requireStill(sheet, p.sprite);
             img->x = p.fx * w;
             img->y = p.fy * h;
             monster->insert(img);
@@ -99,7 +93,7 @@ void MenuButtonView::build(App& app, const std::string& type) {
     monster->insert(block);
     for (const FacePart& p : face.parts)
         if (!p.beneath) {
-            auto img = still(sheet, p.sprite);
+            auto img = requireStill(sheet, p.sprite);
             img->setReferencePoint(p.anchor);
             img->x = p.fx * w;
             img->y = p.fy * h;
@@ -109,7 +103,7 @@ void MenuButtonView::build(App& app, const std::string& type) {
         }
     if (leftEye) eyeXs = leftEye->xScale;
 
-    glass = still(sheet, "buttonBlock");
+    glass = requireStill(sheet, "buttonBlock");
     picture::fitWidth(*glass, GLASS_WIDTH);
     glassXs = glass->xScale;
     const double gw = picture::contentWidth(*glass);

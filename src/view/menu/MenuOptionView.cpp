@@ -24,12 +24,6 @@ const std::set<std::string>& types() {
     return t;
 }
 
-std::shared_ptr<platform::Image> still(const AtlasSheet& sheet, const std::string& name) {
-    auto img = sheet.still(name);
-    if (!img) throw AppError("The sprite name: " + name + " was not found!");
-    return img;
-}
-
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -52,15 +46,15 @@ void MenuOptionView::build(const Table& descriptor) {
     AtlasSheet sheet = Atlas::of(app_).open(menu::SHEET);
     Display& d = Display::of(app_);
 
-    glass = still(sheet, type_ == "Reset Game" ? "resetButton" : "optionButton");
+    glass = requireStill(sheet, type_ == "Reset Game" ? "resetButton" : "optionButton");
     picture::fitWidth(*glass, type_ == "Reset Game" ? WIDE_GLASS_WIDTH : GLASS_WIDTH);
     const double gw = picture::contentWidth(*glass);
 
     if (isToggle()) {
         const double right = glass->x + 0.35 * gw + 8;
-        tick = still(sheet, "checkmark");
+        tick = requireStill(sheet, "checkmark");
         picture::fitWidth(*tick, TICK_WIDTH);
-        cross = still(sheet, "x");
+        cross = requireStill(sheet, "x");
         picture::fitWidth(*cross, CROSS_WIDTH);
         for (const auto& mark : {tick, cross}) {
             mark->setReferencePoint(platform::Anchor::CenterRight);
