@@ -17,8 +17,8 @@ mkdir -p "$shots"
 cat > "$out/play.sh" <<'INNER'
 set -euo pipefail
 exe="$1"; out="$2"
-SDL_AUDIODRIVER=dummy "$exe" --frames 300 --data-dir "$out/data" --events "$out/events.txt" \
-  --capture "290:$out/modeSelect.png" > "$out/game.log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$exe" --frames 450 --data-dir "$out/data" --events "$out/events.txt" \
+  --capture "440:$out/modeSelect.png" > "$out/game.log" 2>&1 &
 game=$!
 win="$(timeout 30 xdotool search --sync --name Inkquake | head -1)"
 eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -28,9 +28,10 @@ echo "window ${WIDTH}x${HEIGHT}"
 # between the mode select's two buttons, so later clicks change nothing.
 sleep 3
 xdotool mousemove --window "$win" $((WIDTH / 2)) $((HEIGHT * 237 / 480))
-for _ in 1 2 3 4 5 6; do
+for _ in $(seq 20); do
+  kill -0 "$game" 2>/dev/null || break
   xdotool click 1
-  sleep 0.7
+  sleep 0.6
 done
 wait "$game"
 INNER
