@@ -70,6 +70,7 @@ GameApplication::GameApplication(platform::Engine& engine, const platform::RunOp
     : scene_(options.scene), play_(options.play), autopilotOn_(options.autopilot) {
     AppOptions ao;
     ao.applicationEvents = applicationEventTable();
+    ao.developerConsole = options.dev;
     app_ = std::make_unique<App>(engine, std::move(ao));
     // Attached first, so that the record holds every event of the run.
     if (options.eventLog) app_->manager().attachEventLog(options.eventLog);

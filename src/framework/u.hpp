@@ -97,6 +97,9 @@ struct AppOptions {
     std::string model;                 // device model
     std::string environment;           // "simulator" or "device"
     ConsoleSink console;               // empty: stdout
+    // The console output a simulator shows (alerts, banners, prints, loop failure reports)
+    // also off the simulator: a developer run (--dev).
+    bool developerConsole = false;
     EventNameTable applicationEvents;  // the application's event table (see events.hpp)
 };
 

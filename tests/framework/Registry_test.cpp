@@ -6,11 +6,13 @@
 #include "framework/core/AppError.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Platform.hpp"
+#include "framework/core/Print.hpp"
 #include "framework/core/Timer.hpp"
 #include "framework/events/Events.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/manifest.hpp"
 #include "framework/util/Loop.hpp"
+#include "platform/Engine.hpp"
 
 namespace iq {
 namespace {
@@ -243,6 +245,33 @@ struct PlatformCase {
     bool simulator;
 };
 
+TEST(Registry, ConsoleOutputShowsInTheSimulatorOrADeveloperRun) {
+    struct Case {
+        const char* environment;
+        bool developer;
+        bool shown;
+    };
+    for (const Case& c : {Case{"simulator", false, true}, Case{"device", true, true},
+                          Case{"device", false, false}}) {
+        platform::EngineOptions eo;
+        eo.headless = true;
+        platform::Engine engine(eo);
+        std::vector<std::string> console;
+        AppOptions o;
+        o.platformName = "Linux";
+        o.environment = c.environment;
+        o.developerConsole = c.developer;
+        o.console = [&](const std::string& s) { console.push_back(s); };
+        App app(engine, o);
+        app.extend("Loop");
+        app.print().print({Value("hello")});
+        std::string all;
+        for (const auto& s : console) all += s;
+        EXPECT_EQ(all.find("EXTENDING:: Loop") != std::string::npos, c.shown) << c.environment;
+        EXPECT_EQ(all.find("hello") != std::string::npos, c.shown) << c.environment;
+    }
+}
+
 TEST(Registry, PlatformDetection) {
     const PlatformCase cases[] = {
         {"Android", "Kindle Fire", "device", "android", Value("amazon"), false},
@@ -253,7 +282,8 @@ TEST(Registry, PlatformDetection) {
         {"iPhone OS", "iPod touch", "device", "ios", Value(false), false},
         {"Mac OS X", "x", "simulator", "mac", Value("android"), true},
         {"Win", "x", "device", "win", Value(false), false},
-        {"Linux", "x", "device", "", Value(false), false},
+        {"Linux", "x", "device", "linux", Value(false), false},
+        {"BeOS", "x", "device", "", Value(false), false},
     };
     for (const auto& c : cases) {
         PlatformRecord r = PlatformRecord::detect(c.name, c.model, c.env);

@@ -25,7 +25,7 @@ Comm::Comm(App& app, std::string key) : Module(app, std::move(key)) {
 bool Comm::printing() {
     Value verbose = app().globals().get("VERBOSE");
     bool off = verbose.isBool() && !verbose.asBool();
-    return app().platform().record().simulator && !off;
+    return (app().platform().record().simulator || app().options().developerConsole) && !off;
 }
 
 std::vector<std::string> Comm::wrap(const std::string& message) {

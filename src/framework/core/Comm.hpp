@@ -25,7 +25,7 @@ public:
     static std::string bannerText(const std::string& message);
     static const char* const BANNER_END;
 
-    // In the simulator and VERBOSE not false.
+    // In the simulator or a developer run (--dev), and VERBOSE not false.
     bool printing();
 };
 

@@ -29,6 +29,8 @@ PlatformRecord PlatformRecord::detect(const std::string& platformName, const std
     } else if (p == "mac os x") {
         r.mac = true;
         r.name = "mac";
+    } else if (p == "linux") {
+        r.name = "linux";  // no platform flag: the start-up makes it read the Android assets
     }
     r.simulator = environment == "simulator";
     const std::string m = lower(model);

@@ -15,7 +15,7 @@ struct PlatformRecord {
     bool ios = false;
     bool win = false;
     bool mac = false;
-    std::optional<std::string> name;  // "android", "ios", "win", "mac"
+    std::optional<std::string> name;  // "android", "ios", "win", "mac", "linux"
     bool simulator = false;
     Value model;  // "iphone", "ipad", "amazon", "nook", "android", or false
 

@@ -1,5 +1,6 @@
 #include "framework/core/Print.hpp"
 
+#include "framework/core/Comm.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Platform.hpp"
 
@@ -15,7 +16,7 @@ Print::Print(App& app, std::string key) : Module(app, std::move(key)) {
 }
 
 void Print::operator()(const std::vector<Value>& values) {
-    if (!app().platform().record().simulator) return;
+    if (!app().comm().printing()) return;
     Value first = values.empty() ? Value() : values.front();
     if (first.isTable()) {
         app().rawPrint("\nOutput Table Data:\n");
