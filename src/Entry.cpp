@@ -12,6 +12,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Settings.hpp"
 #include "platform/SystemInfo.hpp"
+#include "view/BlockView.hpp"
 
 namespace iq {
 
@@ -65,7 +66,7 @@ void setLayoutConstants(App& app, const Edition& edition) {
     c.set("MENUTEXTSIZEBUTTON", Value(22));
     c.set("MENUTEXTSIZEHOWTO", Value(18));
     c.set("HUDHEIGHT", Value(32));
-    c.set("BLOCKWIDTH", Value(40));
+    c.set("BLOCKWIDTH", Value(BlockView::BLOCK_WIDTH));
     c.set("SFX_CHANNEL", Value(25));
     c.set("BEAM_CHANNEL", Value(24));
     c.set("ACID_CHANNEL", Value(23));

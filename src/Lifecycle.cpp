@@ -11,13 +11,19 @@
 #include "framework/core/Data.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/util/Inventory.hpp"
+#include "helpers/View.hpp"
 #include "helpers/util/Url.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Engine.hpp"
+#include "scene/title.hpp"
 
 namespace iq {
 
 // --- the handler --------------------------------------------------------------------------
+
+std::string LifecycleHandler::titleTarget() {
+    return std::string(View::SCENE_PREFIX) + TitleScene::NAME;
+}
 
 LifecycleHandler::LifecycleHandler(App& app, std::function<void()> showSplash)
     : app_(app), showSplash_(std::move(showSplash)) {
@@ -72,7 +78,7 @@ void LifecycleHandler::arrangeStartPrompt() {
     // The prompt waits for the title to be built, then gives the player half a second; any
     // screen change in that time (or later, while the card pops in) calls it off.
     titleListener_ = app_.manager().listen(listeners_, "render", [this](const AppEvent& e) {
-        if (e.phase != "ended" || e.target.asText() != TITLE_TARGET) return;
+        if (e.phase != "ended" || e.target.asText() != titleTarget()) return;
         app_.manager().removeEventListener("render", titleListener_);
         promptTimer_ = app_.engine().timers().performWithDelay(
             START_PROMPT_DELAY_MS, [this](const platform::TimerEvent&) { openPrompt(); });

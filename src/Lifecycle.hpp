@@ -32,7 +32,7 @@ public:
     static constexpr double RESUME_PROMPT_DELAY_MS = 1000;
     static constexpr double RESUME_AUDIO_DELAY_MS = 100;
     // The module name the title scene's render events carry as their target.
-    static constexpr const char* TITLE_TARGET = "com.scene.title";
+    static std::string titleTarget();
 
     // Registers itself on the engine's lifecycle events for as long as it lives. showSplash
     // runs at application start, after the store has been read.

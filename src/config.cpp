@@ -5,7 +5,8 @@
 namespace iq {
 
 const ContentConfig& contentConfig() {
-    static const ContentConfig config{320, 480, 30, "letterbox", {{"@1_5", 1.4}, {"@2", 1.8}}};
+    static const ContentConfig config{.scale = "letterbox",
+                                      .imageSuffixes = {{"@1_5", 1.4}, {"@2", 1.8}}};
     return config;
 }
 

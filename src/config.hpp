@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.hpp"
+#include "platform/Letterbox.hpp"
+
 namespace iq::platform {
 class Settings;
 }
@@ -19,9 +22,9 @@ struct ImageSuffix {
 };
 
 struct ContentConfig {
-    int width = 320;
-    int height = 480;
-    int fps = 30;
+    int width = static_cast<int>(platform::CONTENT_WIDTH);
+    int height = static_cast<int>(platform::CONTENT_HEIGHT);
+    int fps = platform::FRAMES_PER_SECOND;
     std::string scale = "letterbox";
     std::vector<ImageSuffix> imageSuffixes;  // by ascending factor
 };

@@ -30,10 +30,7 @@ constexpr const char* GAME_GROUP = "game";
 }  // namespace
 
 BallManager& BallManager::of(App& app) {
-    if (auto m = app.registry().get(KEY).as<BallManager>()) return *m;
-    auto made = std::make_shared<BallManager>(app);
-    app.registry().set(KEY, Value(made));
-    return *made;
+    return app.getOrMake<BallManager>(KEY);
 }
 
 BallManager::~BallManager() {

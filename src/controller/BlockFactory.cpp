@@ -11,11 +11,7 @@ BlockFactory::BlockFactory(App& app, std::string key) : Module(app, std::move(ke
 }
 
 BlockFactory& BlockFactory::of(App& app) {
-    static constexpr const char* KEY = "BlockFactory";
-    if (auto f = app.registry().get(KEY).as<BlockFactory>()) return *f;
-    auto made = std::make_shared<BlockFactory>(app, KEY);
-    app.registry().set(KEY, Value(made));
-    return *made;
+    return app.getOrMake<BlockFactory>("BlockFactory");
 }
 
 void BlockFactory::add(const std::string& name, Maker maker) { makers_[name] = std::move(maker); }

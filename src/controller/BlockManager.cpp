@@ -42,11 +42,7 @@ BlockManager::~BlockManager() {
 }
 
 BlockManager& BlockManager::of(App& app) {
-    static constexpr const char* KEY = "BlockManager";
-    if (auto m = app.registry().get(KEY).as<BlockManager>()) return *m;
-    auto made = std::make_shared<BlockManager>(app, KEY);
-    app.registry().set(KEY, Value(made));
-    return *made;
+    return app.getOrMake<BlockManager>("BlockManager");
 }
 
 int BlockManager::episode() const {

@@ -52,10 +52,7 @@ void Line::resume(App& app) {
 // --- the module ----------------------------------------------------------------------------
 
 Lines& Lines::of(App& app) {
-    if (auto l = app.registry().get(KEY).as<Lines>()) return *l;
-    auto made = std::make_shared<Lines>(app);
-    app.registry().set(KEY, Value(made));
-    return *made;
+    return app.getOrMake<Lines>(KEY);
 }
 
 Lines::~Lines() {

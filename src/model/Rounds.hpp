@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/Clock.hpp"
 #include "model/EpisodeTable.hpp"
 
 namespace iq {
@@ -18,7 +19,7 @@ struct RoundSettings {
 
 class Rounds {
 public:
-    static constexpr int FRAMES_PER_SECOND = 30;
+    static constexpr int FRAMES_PER_SECOND = platform::FRAMES_PER_SECOND;
     using EpisodeRounds = std::array<RoundSettings, ROUNDS_PER_EPISODE>;
 
     // The game's table, with a key for every episode.

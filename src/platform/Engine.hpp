@@ -11,6 +11,7 @@
 
 #include "platform/Clock.hpp"
 #include "platform/DisplayObject.hpp"
+#include "platform/Letterbox.hpp"
 #include "platform/ListenerList.hpp"
 #include "platform/Random.hpp"
 
@@ -32,8 +33,9 @@ class Settings;
 
 struct EngineOptions {
     bool headless = false;
-    int width = 320;  // virtual screen (headless) or initial window size, device pixels
-    int height = 480;
+    // virtual screen (headless) or initial window size, device pixels: the content size
+    int width = static_cast<int>(CONTENT_WIDTH);
+    int height = static_cast<int>(CONTENT_HEIGHT);
     // In a window: open at the largest of 2x, 1.5x and 1x the content that fits the desktop
     // instead of width x height.
     bool fitWindowToDesktop = false;

@@ -13,11 +13,7 @@ BallView::BallView(App& app, std::string key)
     : Module(app, std::move(key)), sheet_(Atlas::of(app).open("img/spritesGlobal")) {}
 
 BallView& BallView::of(App& app) {
-    static constexpr const char* KEY = "BallView";
-    if (auto v = app.registry().get(KEY).as<BallView>()) return *v;
-    auto made = std::make_shared<BallView>(app, KEY);
-    app.registry().set(KEY, Value(made));
-    return *made;
+    return app.getOrMake<BallView>("BallView");
 }
 
 PicturePtr BallView::make(std::string_view kind) const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Geometry.hpp"
+#include "view/BlockView.hpp"
 #include "view/PictureParts.hpp"
 
 namespace iq::blockkinds {
@@ -165,7 +166,7 @@ void skull(Builder& b) {
          {std::tuple{"skull", "skull", true}, std::tuple{"red", "skullRed", false}}) {
         auto s = b.still(part, frame);
         if (!s) continue;
-        fitWidth(*s, 40);
+        fitWidth(*s, BlockView::BLOCK_WIDTH);
         placeTopLeft(*s, 0.5, 0.5);
         s->isVisible = shown;
     }

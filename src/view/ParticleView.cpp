@@ -1,6 +1,7 @@
 #include "view/ParticleView.hpp"
 
 #include "framework/display/DisplayMethods.hpp"
+#include "view/BlockView.hpp"
 #include "view/PictureParts.hpp"
 
 namespace iq {
@@ -77,7 +78,7 @@ PicturePtr ParticleView::make(std::string_view kind) const {
         add("electric", electric);
     } else if (kind == "warn") {
         auto red = blocks_.still("redOverlay");
-        if (red) fitWidth(*red, 40);
+        if (red) fitWidth(*red, BlockView::BLOCK_WIDTH);
         add("red", red);
     } else if (kind == "acidify") {
         addAcid(*p, false);
