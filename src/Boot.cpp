@@ -22,6 +22,9 @@
 #include "helpers/View.hpp"
 #include "model/Episodes.hpp"
 #include "platform/testscene/PlatformTestScene.hpp"
+#include "plugin/FacebookConnect/FacebookConnect.hpp"
+#include "plugin/Flurry/Flurry.hpp"
+#include "plugin/Leaderboard/Leaderboard.hpp"
 #include "plugin/Objectives/Objectives.hpp"
 #include "plugin/Text/Text.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
@@ -38,9 +41,12 @@ namespace {
 
 // The plug-ins this build carries; the entry loads them in its own order.
 std::vector<PluginEntry> availablePlugins() {
-    return {{"TextDropShadow", textDropShadowPlugin()},
+    return {{"FacebookConnect", facebookConnectPlugin()},
+            {"Leaderboard", leaderboardPlugin()},
+            {"TextDropShadow", textDropShadowPlugin()},
             {"Text", textPlugin()},
-            {"Objectives", objectivesPlugin()}};
+            {"Objectives", objectivesPlugin()},
+            {"Flurry", flurryPlugin()}};
 }
 
 // The screens the renderer can make by name.
@@ -83,6 +89,7 @@ GameApplication::GameApplication(platform::Engine& engine, const platform::RunOp
 
     View& view = app_->getOrMake<View>();
     registerScenes(view);
+    startAnalytics(*app_);
     if (!scene_.empty() && !view.hasScene(scene_))
         throw platform::UsageError("There is no scene named " + scene_);
 

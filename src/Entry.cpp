@@ -12,6 +12,9 @@
 #include "platform/Engine.hpp"
 #include "platform/Settings.hpp"
 #include "platform/SystemInfo.hpp"
+#include "plugin/FacebookConnect/FacebookConnect.hpp"
+#include "plugin/Flurry/Flurry.hpp"
+#include "plugin/Leaderboard/Leaderboard.hpp"
 #include "view/BlockView.hpp"
 
 namespace iq {
@@ -90,11 +93,23 @@ void setLayoutConstants(App& app, const Edition& edition) {
 
 // Operations of a loaded plug-in's interface are reached through the registry; a build
 // without the plug-in skips them.
-bool pluginLoaded(App& app, const std::string& name) { return app.registry().has(name); }
+template <class T>
+std::shared_ptr<T> loadedPlugin(App& app) {
+    return app.registry().get(T::GLOBAL_NAME).template as<T>();
+}
 
 void initSocialNetwork(App& app) {
-    if (!pluginLoaded(app, "FacebookConnect")) return;
-    // The social plug-in's own init takes over here once it is part of the build.
+    auto social = loadedPlugin<FacebookConnect>(app);
+    if (!social) return;
+    ConstantTable& c = app.constants();
+    std::string product = PRODUCT_NAME;
+    if (c.get("HD").asBool()) product += " HD";
+    social->init(c.get("FACEBOOK_APP_ID").asText(), app.engine().settings().site(), MAKER_NAME,
+                 product);
+}
+
+void initGameNetwork(App& app) {
+    if (auto network = loadedPlugin<Leaderboard>(app)) network->initWithModel(Leaderboards::MODULE_NAME);
 }
 
 void registerFonts(App& app, Table& defaults) {
@@ -178,8 +193,14 @@ void runEntry(App& app, const std::vector<PluginEntry>& available, const Edition
     setLayoutConstants(app, edition);
     initSocialNetwork(app);
     registerFonts(app, *defaults);
+    initGameNetwork(app);
 
     app.data().applyDefaults();
+}
+
+void startAnalytics(App& app, const Edition& edition) {
+    if (auto analytics = loadedPlugin<Flurry>(app))
+        analytics->init(analyticsKey(app.platform().record(), edition, app.engine().settings()));
 }
 
 }  // namespace iq

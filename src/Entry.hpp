@@ -49,4 +49,8 @@ std::string analyticsKey(const PlatformRecord& platform, const Edition& edition,
 // without a descriptor) are not caught.
 void runEntry(App& app, const std::vector<PluginEntry>& available, const Edition& edition = {});
 
+// Starts the analytics plug-in (when the build carries it) with the key of the device family;
+// the start-up calls it once the scene renderer is loaded.
+void startAnalytics(App& app, const Edition& edition = {});
+
 }  // namespace iq

@@ -12,6 +12,11 @@
 #include "framework/core/Platform.hpp"
 #include "framework/u.hpp"
 #include "platform/Files.hpp"
+#include "platform/Services.hpp"
+#include "plugin/FacebookConnect/FacebookConnect.hpp"
+#include "plugin/Flurry/Flurry.hpp"
+#include "plugin/Leaderboard/Leaderboard.hpp"
+#include "plugin/Text/Text.hpp"
 #include "platform/Settings.hpp"
 #include "platform/SystemInfo.hpp"
 #include "support/Harness.hpp"
@@ -86,13 +91,39 @@ TEST(Entry, LoadsThePluginsOfTheBuildInOrderAndSkipsTheOthers) {
     test::Harness h({.boot = true});
     // The plugin events of the record come in the loading order.
     const std::string& log = h.eventLog();
-    auto shadow = log.find("plugin - TextDropShadow");
-    auto text = log.find("plugin - Text ");
-    ASSERT_NE(shadow, std::string::npos) << log;
-    ASSERT_NE(text, std::string::npos) << log;
-    EXPECT_LT(shadow, text);
-    EXPECT_EQ(log.find("plugin - FacebookConnect"), std::string::npos);
-    EXPECT_TRUE(appOf(h).registry().has("Text"));
+    std::size_t last = 0;
+    for (const char* name : {"FacebookConnect ", "Leaderboard ", "TextDropShadow ", "Text ", "Flurry "}) {
+        auto at = log.find(std::string("plugin - ") + name);
+        ASSERT_NE(at, std::string::npos) << name << log;
+        EXPECT_GT(at, last) << name;
+        last = at;
+        EXPECT_TRUE(appOf(h).registry().has(std::string(name).substr(0, std::string(name).size() - 1)));
+    }
+    // A plug-in the build lacks is passed over.
+    App app(h.engine(), quietOptions());
+    runEntry(app, {{"Text", textPlugin()}});
+    EXPECT_TRUE(app.registry().has("Text"));
+    EXPECT_FALSE(app.registry().has("Leaderboard"));
+}
+
+TEST(Entry, StartsTheServicePluginsWithTheSettings) {
+    test::Harness h({.boot = true});
+    App& app = appOf(h);
+    auto social = app.registry().get("FacebookConnect").as<FacebookConnect>();
+    auto network = app.registry().get("Leaderboard").as<Leaderboard>();
+    auto analytics = app.registry().get("Flurry").as<Flurry>();
+    ASSERT_TRUE(social && network && analytics);
+    EXPECT_TRUE(social->initialised());
+    EXPECT_FALSE(social->loginStatus());  // every run starts logged out
+    EXPECT_TRUE(analytics->started());
+    EXPECT_TRUE(h.engine().services().analytics().started());
+    h.step();  // the application's start signs in to the game network
+    EXPECT_TRUE(network->signedIn());
+    // The shipped rows reach the local game network by title.
+    network->score("Episode2", Value(83000));
+    auto& local = dynamic_cast<platform::LocalGameNetwork&>(h.engine().services().gameNetwork());
+    EXPECT_EQ(local.bestScore(h.engine().settings().text("gameNetwork.leaderboards.openfeint.Episode2")),
+              83000);
 }
 
 TEST(Entry, AConstantSetBeforeTheEntryStopsIt) {
