@@ -100,7 +100,8 @@ TEST(Entry, LoadsThePluginsOfTheBuildInOrderAndSkipsTheOthers) {
         EXPECT_TRUE(appOf(h).registry().has(std::string(name).substr(0, std::string(name).size() - 1)));
     }
     // A plug-in the build lacks is passed over.
-    App app(h.engine(), quietOptions());
+    test::Harness bare;
+    App app(bare.engine(), quietOptions());
     runEntry(app, {{"Text", textPlugin()}});
     EXPECT_TRUE(app.registry().has("Text"));
     EXPECT_FALSE(app.registry().has("Leaderboard"));
