@@ -183,26 +183,27 @@ TEST(Leaderboard, SignsInOnStartAndResumeAndOutOnSuspend) {
     EXPECT_EQ(d.network->shows, std::vector<std::string>{"leaderboards"});
 }
 
-TEST(Leaderboard, OnIosShowBeforeTheSignInAnsweredSignsInAgainAndShowsNothing) {
+TEST(Leaderboard, OnIosShowWhileSignedOutSignsInAgainAndShowsNothing) {
     Device d("iPhone OS");
-    d.network->nextSignedIn = true;
     Leaderboard lb(*d.app);
     lb.initWithModel(model());
-    d.lifecycle(platform::Lifecycle::Start);  // the answer comes a frame later
-    EXPECT_FALSE(lb.signedIn());
-    lb.show("achievements");
+    lb.show("achievements");  // no sign-in has answered yet
     EXPECT_TRUE(d.network->shows.empty());
-    EXPECT_EQ(d.network->inits.size(), 2u);
-    EXPECT_EQ(d.network->inits[1].service, "gamecenter");
+    ASSERT_EQ(d.network->inits.size(), 1u);
+    EXPECT_EQ(d.network->inits[0].service, "gamecenter");
     d.engine->step();
     EXPECT_TRUE(lb.signedIn());
     lb.show("achievements");
     EXPECT_EQ(d.network->shows, std::vector<std::string>{"achievements"});
-    // A player who refuses Game Center stays signed out.
+    d.lifecycle(platform::Lifecycle::Suspend);
+    EXPECT_FALSE(lb.signedIn());
+    // A player who refuses Game Center stays signed out after the resume.
     d.network->nextSignedIn = false;
     d.lifecycle(platform::Lifecycle::Resume);
     d.engine->step();
     EXPECT_FALSE(lb.signedIn());
+    // show, the application's start on the first frame, the resume.
+    EXPECT_EQ(d.network->inits.size(), 3u);
 }
 
 // --- analytics ------------------------------------------------------------------------------

@@ -97,8 +97,9 @@ TEST(Entry, LoadsThePluginsOfTheBuildInOrderAndSkipsTheOthers) {
         ASSERT_NE(at, std::string::npos) << name << log;
         EXPECT_GT(at, last) << name;
         last = at;
-        EXPECT_TRUE(appOf(h).registry().has(std::string(name).substr(0, std::string(name).size() - 1)));
     }
+    for (const char* name : {"FacebookConnect", "Leaderboard", "Text", "Flurry"})
+        EXPECT_TRUE(appOf(h).registry().has(name)) << name;
     // A plug-in the build lacks is passed over.
     test::Harness bare;
     App app(bare.engine(), quietOptions());
