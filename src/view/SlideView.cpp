@@ -226,9 +226,13 @@ void SlideView::dropIn() {
         // Each step starts when the one before ends.
         auto run = std::make_shared<std::function<void(std::size_t)>>();
         std::weak_ptr<SlideView> weak = weak_from_this();
-        *run = [weak, obj, steps, curves, after, run](std::size_t i) {
+        // The step holds itself only weakly; the running tween's callback keeps it alive, so
+        // the chain is freed when its last tween goes.
+        std::weak_ptr<std::function<void(std::size_t)>> weakRun = run;
+        *run = [weak, obj, steps, curves, after, weakRun](std::size_t i) {
             auto self = weak.lock();
-            if (!self || self->cleaned_ || i >= steps.size()) return;
+            auto run = weakRun.lock();
+            if (!self || !run || self->cleaned_ || i >= steps.size()) return;
             self->drops_.push_back(self->tween(obj, steps[i].first, curves[i],
                                                {{Prop::Y, steps[i].second}}, [weak, run, after, i] {
                                                    if (auto s = weak.lock(); !s || s->cleaned_) return;
