@@ -72,12 +72,7 @@ Objectives::Objectives(App& app, Params params) : app_(app), params_(std::move(p
 Objectives::~Objectives() {
     auto bus = std::dynamic_pointer_cast<Manager>(app_.depends("Manager"));
     if (!bus) return;
-    for (const auto& a : armed_) {
-        for (const auto* list : {&a->rec.trigger, &a->rec.start, &a->rec.stop})
-            for (const auto& p : *list)
-                for (const auto* l : {&a->trigger, &a->start, &a->stop, &a->chain})
-                    bus->removeEventListener(p.name, *l);
-    }
+    for (const auto& a : armed_) unhookAll(*bus, a);
     bus->removeEventListener("data", onData_);
     bus->removeEventListener("translations", onTranslations_);
 }
@@ -213,7 +208,7 @@ void Objectives::arm() {
     readModel();
     loaded_ = true;
     log("Data Loaded");
-    for (const auto& a : armed_) unhookAll(a);
+    for (const auto& a : armed_) unhookAll(app_.manager(), a);
     armed_.clear();
     TablePtr list = doneList();
     for (std::size_t s = 0; s < model_.size(); ++s) {
@@ -281,8 +276,7 @@ void Objectives::hookTriggers(const ArmedPtr& a) {
     }
 }
 
-void Objectives::unhookAll(const ArmedPtr& a) {
-    Manager& bus = app_.manager();
+void Objectives::unhookAll(Manager& bus, const ArmedPtr& a) {
     for (const auto* list : {&a->rec.trigger, &a->rec.start, &a->rec.stop})
         for (const auto& p : *list)
             for (const auto* l : {&a->trigger, &a->start, &a->stop, &a->chain})
@@ -400,7 +394,7 @@ void Objectives::complete(const ArmedPtr& a) {
     app_.manager().dispatchEvent(
         AppEvent(OBJECTIVE.complete).with("rank", Value(a->set)).with("target", Value(a->position)));
     log("Objective " + a->rec.name + " has been completed");
-    unhookAll(a);
+    unhookAll(app_.manager(), a);
     TablePtr list = doneList();
     TablePtr flags = list->get(a->set).asTable();
     if (!flags) {
@@ -418,7 +412,7 @@ void Objectives::reset() {
     loaded_ = false;
     for (const auto& a : armed_) {
         if (a->set == currentSet()) log("Objective " + a->rec.name + " has been deactivated");
-        unhookAll(a);
+        unhookAll(app_.manager(), a);
         a->done = true;
     }
     armed_.clear();

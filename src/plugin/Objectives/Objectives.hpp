@@ -74,7 +74,7 @@ private:
     void arm();
     void armRecord(const ArmedPtr& a);
     void hookTriggers(const ArmedPtr& a);
-    void unhookAll(const ArmedPtr& a);
+    static void unhookAll(Manager& bus, const ArmedPtr& a);
     bool compare(const ArmedPtr& a, const std::vector<EventPattern>& list, const AppEvent& e);
     bool conditionsHold(const Armed& a);
     void onTrigger(const ArmedPtr& a, const AppEvent& e);
