@@ -1,6 +1,7 @@
 #include "controller/BlockFactory.hpp"
 
 #include "controller/PlainBlocks.hpp"
+#include "controller/monsters/Register.hpp"
 #include "model/LevelNames.hpp"
 
 namespace iq {
@@ -8,6 +9,7 @@ namespace iq {
 BlockFactory::BlockFactory(App& app, std::string key) : Module(app, std::move(key)) {
     for (const char* kind : {"Brick", "Brown", "FaceMask", "Splitter", "SplitterSingle"})
         add(kind, [](App& a, const std::string& name) { return makePlainBlock(a, name); });
+    registerMonsterKinds(*this);
 }
 
 BlockFactory& BlockFactory::of(App& app) {
