@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "Boot.hpp"
 #include "platform/CommandLine.hpp"
 #include "platform/Engine.hpp"
@@ -104,6 +108,12 @@ int run(RunOptions options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are decoded into large buffers that live briefly: a fixed threshold keeps
+    // them mapped apart and handed back when freed, where the allocator's sliding threshold
+    // would leave them as holes in the heap for the rest of the run.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedCommandLine cl = parseCommandLine(args);
     if (!cl.ok()) return usageError(cl.error);

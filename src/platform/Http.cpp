@@ -135,9 +135,16 @@ Http::Http(Engine& e) : Http(e.files(), e.settings().online(), limitsFrom(e.sett
 }
 
 Http::Http(const Files& files, bool online, HttpLimits limits)
-    : files_(files), online_(online), limits_(limits.clamped()) {
-    initCurlOnce();
-    multi_ = curl_multi_init();
+    : files_(files), online_(online), limits_(limits.clamped()) {}
+
+bool Http::startCurl() {
+    // The transfer library and its TLS stack are set up on the first request, so that a run
+    // that never goes online does not carry them.
+    if (!multi_) {
+        initCurlOnce();
+        multi_ = curl_multi_init();
+    }
+    return multi_ != nullptr;
 }
 
 void Http::setLimits(const HttpLimits& l) {
@@ -254,7 +261,7 @@ void Http::start(Queued q) {
     t->image = q.image;
     t->maxBytes = limits_.maxBytes;
     t->done = std::move(q.done);
-    t->easy = curl_easy_init();
+    t->easy = startCurl() ? curl_easy_init() : nullptr;
     if (!t->easy) {
         t->discard();
         refuse(id, std::move(t->done), "cannot start a transfer");

@@ -100,6 +100,7 @@ private:
     void startQueued();
     void refuse(RequestId id, Completion done, const char* why);
     void finish(Transfer& t, bool ok);
+    bool startCurl();
 
     const Files& files_;
     bool online_;

@@ -215,6 +215,29 @@ TexturePtr Renderer::adopt(SDL_Texture* t, int w, int h) {
     return out;
 }
 
+namespace {
+
+bool surfaceOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    const Uint32 mask = s->format->Amask;
+    bool opaque = true;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+}  // namespace
+
 TexturePtr Renderer::textureFromSurface(SDL_Surface* s) {
     if (!s) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
@@ -222,7 +245,9 @@ TexturePtr Renderer::textureFromSurface(SDL_Surface* s) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
-    return adopt(t, s->w, s->h);
+    auto out = adopt(t, s->w, s->h);
+    if (out) out->opaque_ = surfaceOpaque(s);
+    return out;
 }
 
 TexturePtr Renderer::imageTexture(const std::filesystem::path& path) {
@@ -283,12 +308,25 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, const Affine
     const Uint8 a = Color::byte(alpha * 255);
     SDL_SetTextureAlphaMod(s, a);
     SDL_SetTextureColorMod(s, Color::byte(tint.r), Color::byte(tint.g), Color::byte(tint.b));
-    SDL_SetTextureBlendMode(s, sdlBlend(mode));
+    const bool plain = tint.r >= 255 && tint.g >= 255 && tint.b >= 255;
+    SDL_SetTextureBlendMode(s, mode == BlendMode::Normal && a == 255 && plain && tex.opaque()
+                                   ? SDL_BLENDMODE_NONE
+                                   : sdlBlend(mode));
     const double eps = 1e-9;
     if (std::abs(t.b) < eps && std::abs(t.c) < eps) {
         Rect d = t.mapRect(dst);
         SDL_FRect fr{px(d.x), px(d.y), px(d.w), px(d.h)};
         int flip = (t.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (t.d < 0 ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0) {
+            // A stretch of a percent or two (the backdrop's fit) looks the same sampled
+            // nearest, at a fraction of the cost of filtering the whole screen.
+            const int sw = src ? src->w : tex.width(), sh = src ? src->h : tex.height();
+            const bool nearOne = sw > 0 && sh > 0 && std::abs(d.w / sw - 1) <= 0.02 &&
+                                 std::abs(d.h / sh - 1) <= 0.02;
+            SDL_SetTextureScaleMode(s, nearOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            SDL_RenderCopyF(renderer_, s, src, &fr);
+            return;
+        }
         SDL_RenderCopyExF(renderer_, s, src, &fr, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }

@@ -47,12 +47,16 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool validFor(const Renderer& r) const { return sdl_ && owner_ == &r; }
+    // Every pixel is fully opaque (a picture without an alpha channel, or one whose alpha
+    // is 255 throughout): drawn whole and untinted, it needs no blending.
+    bool opaque() const { return opaque_; }
 
 private:
     friend class Renderer;
     SDL_Texture* sdl_;
     const Renderer* owner_;
     int width_, height_;
+    bool opaque_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
