@@ -32,6 +32,7 @@
 #include "scene/episode.hpp"
 #include "scene/layout.hpp"
 #include "scene/modeSelect.hpp"
+#include "scene/monsters.hpp"
 #include "scene/title.hpp"
 #include "screen_splash.hpp"
 
@@ -54,6 +55,7 @@ void registerScenes(View& view) {
     registerMenuWidgets(view);
     registerTitleScene(view);
     registerModeSelectScene(view);
+    registerMonstersScene(view);
     registerLayoutScene(view);  // the developer's scene chooser
     registerStandInScreens(view);
     registerEpisodeScene(view);
