@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -286,6 +287,30 @@ TEST(MonsterGallery, TheTitleFitsInEveryLanguage) {
         EXPECT_GT(picture::contentWidth(*shade->title()), 0) << code;
         shade->clean();
     }
+}
+
+}  // namespace
+}  // namespace iq
+
+namespace iq {
+namespace {
+
+// Pictures at 640 x 960 for looking at, kept in <build>/captures.
+TEST(MonsterGalleryCaptures, TheGalleryAndACard) {
+    const auto dir = std::filesystem::path(IQ_BINARY_DIR) / "captures";
+    std::filesystem::create_directories(dir);
+    Gallery g(21, true, {.width = 640, .height = 960, .boot = true});
+    g.open();
+    g.h.step(40);
+    ASSERT_TRUE(g.h.capture(dir / "monsters.png"));
+    const auto shot = test::loadPng(dir / "monsters.png");
+    // The paper shade fills the top of the screen; the veil darkens what lies below it.
+    const auto paper = shot.average(300, 120, 40, 20), below = shot.average(300, 900, 40, 20);
+    EXPECT_GT(paper.r + paper.g + paper.b, below.r + below.g + below.b);
+    g.touchCell("Ogre");
+    g.h.step(40);
+    ASSERT_TRUE(g.shade()->card());
+    ASSERT_TRUE(g.h.capture(dir / "monsterCard.png"));
 }
 
 }  // namespace
