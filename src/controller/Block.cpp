@@ -60,14 +60,23 @@ void Block::build() {
     platform::BodyDef bd;
     bd.type = platform::BodyType::Kinematic;
     bd.isActive = false;
-    for (const BlockFixture& f : def_.fixtures) {
-        const double top = f.topFromBottom ? r.y + r.h - f.top : r.y + f.top;
-        auto fx = platform::FixtureDef::rect(r.x + f.left, top, r.x + r.w - f.right,
-                                             r.y + r.h - f.bottom);
+    auto add = [&](platform::FixtureDef fx) {
         fx.bounce = def_.bounce;
         fx.categoryBits = CATEGORY_BLOCK;
         fx.maskBits = CATEGORY_BALL;
         bd.fixtures.push_back(fx);
+    };
+    if (def_.polygons) {
+        for (std::vector<platform::Point> corners : def_.polygons(r.w, r.h)) {
+            for (platform::Point& p : corners) p = {r.x + p.x, r.y + p.y};
+            add(platform::FixtureDef::polygon(std::move(corners)));
+        }
+    } else {
+        for (const BlockFixture& f : def_.fixtures) {
+            const double top = f.topFromBottom ? r.y + r.h - f.top : r.y + f.top;
+            add(platform::FixtureDef::rect(r.x + f.left, top, r.x + r.w - f.right,
+                                           r.y + r.h - f.bottom));
+        }
     }
     body_ = app_.engine().physics().world().addBody(self(), bd);
     reset();
@@ -219,9 +228,7 @@ void Block::clean() {
 
 // --- contacts and hits --------------------------------------------------------------------
 
-namespace {
-
-BallTouch touchOf(const platform::Collision& c, const Block& block) {
+BallTouch Block::touchOf(const platform::Collision& c, const Block& block) {
     BallTouch t;
     t.fixture = c.selfFixture;
     if (!c.other) return t;
@@ -239,8 +246,6 @@ BallTouch touchOf(const platform::Collision& c, const Block& block) {
     }
     return t;
 }
-
-}  // namespace
 
 void Block::collision(const platform::Collision& c) {
     if (!alive || !listening_) return;
@@ -270,7 +275,7 @@ void Block::collision(const platform::Collision& c) {
         hitTimers_.erase(it);
     }
     const BallTouch t = touchOf(c, *this);
-    if (!hit(t) && alive && !advancing) bump(t);
+    if (!hit(t) && alive && !advancing) recoil(t);
 }
 
 bool Block::hit(const BallTouch& ball) {

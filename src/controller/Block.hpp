@@ -45,6 +45,9 @@ struct BlockDef {
     std::string eventType{};  // `blockType` of its events when it differs from `kind`
     int hits = 1;             // hits from plain balls that kill it
     std::vector<BlockFixture> fixtures{BlockFixture{}};
+    // Convex polygons from the picture's width and height, in its top-left terms (x from its
+    // left edge, y down from its top); when given they make the body instead of `fixtures`.
+    std::function<std::vector<std::vector<platform::Point>>(double w, double h)> polygons{};
     double bounce = 0.3;
     std::string burnEndSound{};  // played when a burn ends (650 ms)
     std::string hitSounds{};  // a hit plays this followed by 1, 2 or 3 and ".mp3"
@@ -191,6 +194,11 @@ protected:
     virtual void placeWarnOverlay(platform::DisplayObject& o) const;
     // Whether `warning` starts the ember stream (the power-up's does not).
     virtual bool warnParticles() const { return true; }
+    // Per kind: what a hit the block survives does at the end of a contact, while the rows
+    // stand still (default: the bump).
+    virtual void recoil(const BallTouch& ball) { bump(ball); }
+    // The ball of a contact as the block sees it: its name, where it is, the fixture touched.
+    static BallTouch touchOf(const platform::Collision& c, const Block& block);
 
     // The three steps of a hit: the timer tick, the kill by a ball, the bump.
     // One hit; reports whether the block dies of it (the kill follows 1 ms later).

@@ -205,6 +205,10 @@ int Audio::fadeOut(int channel, double ms) {
 bool Audio::isChannelPlaying(int ch) const {
     return valid(ch) && channels_[static_cast<size_t>(ch)].state == State::Playing;
 }
+SoundPtr Audio::soundOn(int ch) const {
+    if (!valid(ch) || channels_[static_cast<size_t>(ch)].state == State::Free) return nullptr;
+    return channels_[static_cast<size_t>(ch)].sound;
+}
 bool Audio::isChannelPaused(int ch) const {
     return valid(ch) && channels_[static_cast<size_t>(ch)].state == State::Paused;
 }

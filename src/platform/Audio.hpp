@@ -92,6 +92,8 @@ public:
     bool isChannelPlaying(int channel) const;  // playing and not paused
     bool isChannelPaused(int channel) const;
     bool isChannelActive(int channel) const;  // playing or paused
+    // The sound a channel plays or holds paused; null when the channel is free.
+    SoundPtr soundOn(int channel) const;
 
     // 0..1. volume(0) is the master volume; setVolume(0, v) sets every channel.
     double volume(int channel) const;

@@ -1,13 +1,23 @@
 #include "controller/monsters/Register.hpp"
 
 #include "controller/BlockFactory.hpp"
+#include "controller/monsters/Bouncer.hpp"
+#include "controller/monsters/Mouth.hpp"
+#include "controller/monsters/MovingKinds.hpp"
+#include "controller/monsters/Sleeper.hpp"
+#include "controller/monsters/Zombie.hpp"
 
 namespace iq {
 
 void registerMonsterKinds(BlockFactory& factory) {
     // One line per kind module: factory.add("Name", &makeName); the power-up block through
     // factory.addPowerups(...).
-    (void)factory;
+    factory.add("Bouncer", &makeBouncer);
+    factory.add("Spider", &makeSpider);
+    factory.add("Ghost", &makeGhost);
+    factory.add("Sleeper", &makeSleeper);
+    factory.add("Mouth", &makeMouth);
+    factory.add("Zombie", &makeZombie);
 }
 
 }  // namespace iq

@@ -1,0 +1,209 @@
+#include "controller/monsters/Bouncer.hpp"
+
+#include "framework/core/Constants.hpp"
+#include "framework/display/Display.hpp"
+#include "platform/Easing.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Sprite.hpp"
+
+namespace iq {
+
+using platform::Prop;
+
+namespace {
+
+constexpr const char* HIGHLIGHTS[] = {"h1", "h2", "h3", "h4"};
+
+bool specialBall(const std::string& n) {
+    return n == "strongBall" || n == "bombBall" || n == "fireBall" || n == "acidBall";
+}
+
+}  // namespace
+
+BlockDef Bouncer::definition() {
+    BlockDef d;
+    d.kind = "Bouncer";
+    d.hits = HITS;
+    d.bounce = BOUNCE;
+    // A square with cut corners in quarters split at x = w - 13 and y = h - 17.
+    d.polygons = [](double w, double h) -> std::vector<std::vector<platform::Point>> {
+        const double mx = w - 13, my = h - 17;
+        return {
+            {{6.5, 3}, {10, -1}, {mx, -1}, {mx, my}, {6.5, my}},
+            {{mx, -1}, {w - 5, -1}, {w - 1, 3}, {w - 1, my}, {mx, my}},
+            {{6.5, my}, {mx, my}, {mx, h - 4.5}, {10, h - 4.5}, {6.5, h - 8}},
+            {{mx, my}, {w - 1, my}, {w - 1, h - 9}, {w - 5, h - 4.5}, {mx, h - 4.5}},
+        };
+    };
+    return d;
+}
+
+void Bouncer::build() {
+    Block::build();
+    xs_ = xScale;
+}
+
+void Bouncer::onPlace() {
+    // Only the end of a contact counts, and no hit timer runs.
+    std::weak_ptr<Bouncer> weak = std::static_pointer_cast<Bouncer>(self());
+    body_->setCollisionListener([weak](const platform::Collision& c) {
+        if (auto b = weak.lock()) b->onContact(c);
+    });
+}
+
+int& Bouncer::quartersTouched(const platform::DisplayPtr& ball) {
+    std::erase_if(touching_, [](const auto& t) { return t.first.expired(); });
+    for (auto& [b, n] : touching_)
+        if (b.lock() == ball) return n;
+    return touching_.emplace_back(ball, 0).second;
+}
+
+void Bouncer::onContact(const platform::Collision& c) {
+    if (!isVisible || !listening_ || !c.other) return;
+    // A ball may touch two quarters at once: it counts when it has left the last one.
+    int& quarters = quartersTouched(c.other);
+    if (c.phase == platform::ContactPhase::Began) {
+        ++quarters;
+        return;
+    }
+    if (quarters > 0 && --quarters > 0) return;
+    const std::string name = c.other ? c.other->name : std::string();
+    if (specialBall(name)) {
+        for (int n = 1; n <= HITS; ++n) light(n);
+        after(KILL_DELAY_MS, [name](Block& b) { static_cast<Bouncer&>(b).killBy(name); });
+        return;
+    }
+    playOnFreeChannel(app_, "sfx/bounceBouncer.mp3");
+    if (hits_ > 0) {
+        --hits_;
+        light(HITS - hits_);
+    }
+    pop();
+    if (hits_ <= 0) effect_ = after(EXPLODE_MS, [](Block& b) { b.explode(); });
+}
+
+void Bouncer::killBy(const std::string& name) {
+    if (name == "fireBall") {
+        sendBlockEvent("burnArea");
+        if (alive) burn();
+    } else if (name == "bombBall") {
+        sendBlockEvent("bombArea");
+        playOnChannel(app_, "sfx/bomb.mp3",
+                      static_cast<int>(app_.constants().get("BOMB_CHANNEL").asNumber(22)));
+        if (alive) explode();
+    } else if (name == "acidBall") {
+        acidify();
+    } else {
+        playOnFreeChannel(app_, "sfx/strong.mp3");
+        explode();
+    }
+}
+
+void Bouncer::light(int n) {
+    if (n < 1 || n > HITS) return;
+    if (auto h = picture_->part(HIGHLIGHTS[n - 1])) h->isVisible = true;
+}
+
+std::array<bool, 4> Bouncer::lit() const {
+    std::array<bool, 4> out{};
+    for (int i = 0; i < HITS; ++i)
+        if (auto h = picture_->part(HIGHLIGHTS[i])) out[static_cast<std::size_t>(i)] = h->isVisible;
+    return out;
+}
+
+void Bouncer::pop() {
+    popTween_.cancel();
+    xScale = yScale = xs_ + POP;
+    platform::TweenParams p;
+    p.set(Prop::XScale, xs_).set(Prop::YScale, xs_);
+    p.time = POP_MS;
+    p.easing = platform::easing::linear;
+    popTween_ = tween(self(), std::move(p));
+}
+
+void Bouncer::explode(std::optional<std::string> source) {
+    if (!alive) return;
+    playOnFreeChannel(app_, "sfx/explode.mp3");
+    Block::explode(std::move(source));
+}
+
+void Bouncer::burn(std::optional<std::string> source) {
+    if (!alive) return;
+    effect_.cancel();
+    // The overlay shown stays beneath the burnt picture until the Bouncer is parked.
+    beneath_ = std::exchange(overlay, nullptr);
+    Block::burn(std::move(source));
+    if (auto o = std::dynamic_pointer_cast<Picture>(overlay))
+        if (auto fire = o->part("fire")) {
+            fire->xScale *= OVERLAY_SCALE;
+            fire->yScale *= OVERLAY_SCALE;
+        }
+}
+
+platform::Point Bouncer::burnAt() const { return {0.55 * width_, 0.08 * height_}; }
+
+void Bouncer::placeSmall(const platform::DisplayPtr& o, const char* glow) {
+    if (!o) return;
+    o->setReferencePoint(platform::Anchor::Center);
+    o->xScale *= OVERLAY_SCALE;
+    o->yScale *= OVERLAY_SCALE;
+    o->x = 18;
+    o->y = 10;
+    if (auto p = std::dynamic_pointer_cast<Picture>(o))
+        if (auto g = p->part(glow)) {
+            g->xScale *= OVERLAY_GLOW;
+            g->yScale *= OVERLAY_GLOW;
+        }
+}
+
+void Bouncer::shock() {
+    if (!alive) return;
+    // A shock within the 200 ms after the last hit calls that explosion off.
+    effect_.cancel();
+    Block::shock();
+    placeSmall(overlay, "white");
+}
+
+void Bouncer::beginZombie() {
+    if (!alive || warned) return;
+    effect_.cancel();
+    InfectableBlock::beginZombie();
+    placeSmall(overlay, "green");
+}
+
+void Bouncer::zombify() {
+    if (!alive || warned) return;
+    InfectableBlock::zombify();
+}
+
+void Bouncer::warning() {
+    // The shake and the embers, without the red overlay; an overlay shown stays.
+    platform::DisplayPtr shown = std::exchange(overlay, nullptr);
+    const std::string kind = overlayKind();
+    Block::warning();
+    removeOverlay();
+    overlay = shown;
+    overlayKind_ = kind;
+}
+
+Block& Bouncer::reset() {
+    touching_.clear();
+    effect_.cancel();
+    popTween_.cancel();
+    if (beneath_) Display::remove(beneath_);
+    beneath_ = nullptr;
+    Block::reset();
+    if (cleaned_) return *this;
+    xScale = yScale = xs_;
+    for (const char* h : HIGHLIGHTS)
+        if (auto part = picture_->part(h)) part->isVisible = false;
+    // A parked Bouncer is never handed out again.
+    sleeping = false;
+    return *this;
+}
+
+BlockPtr makeBouncer(App& app, const std::string&) {
+    return Block::create<Bouncer>(app, Bouncer::definition());
+}
+
+}  // namespace iq

@@ -1,0 +1,132 @@
+// Headless captures at 640 x 960 of the monster kinds in action, written into
+// <build>/monster-capture/ for review: a Mouth holding a ball and spitting it, a Zombie
+// infecting its neighbour, a Ghost fading, a Sleeper's letters "z", a Bouncer lit by hits.
+// Each also checks what must show where.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "controller/Ball.hpp"
+#include "controller/monsters/Bouncer.hpp"
+#include "controller/monsters/Mouth.hpp"
+#include "controller/monsters/MonsterField.hpp"
+#include "controller/monsters/Sleeper.hpp"
+#include "framework/display/DisplayMethods.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/Stage.hpp"
+#include "support/Harness.hpp"
+
+namespace iq {
+namespace {
+
+using testing::Entry;
+using testing::full;
+using testing::MonsterField;
+using testing::ScreenOptions;
+using testing::with;
+
+constexpr platform::Color BACKDROP{29, 36, 48, 255};
+
+struct Field : MonsterField {
+    Field() : MonsterField(ScreenOptions{.width = 640, .height = 960}) {
+        auto back = display().newRect(engine->stage().root(), 0, 0, 320, 480, "tl");
+        DisplayMethods::setFillColor(back, BACKDROP.r, BACKDROP.g, BACKDROP.b);
+        engine->stage().root()->insertAt(1, back);
+    }
+    test::Image capture(const std::string& name) {
+        auto dir = std::filesystem::path(IQ_BINARY_DIR) / "monster-capture";
+        std::filesystem::create_directories(dir);
+        const auto file = dir / name;
+        EXPECT_TRUE(engine->renderer().captureNow(file)) << file;
+        return test::loadPng(file);
+    }
+    // Mean colour of a square of content points around (x, y).
+    static platform::Color around(const test::Image& img, double x, double y, int half = 8) {
+        return img.average(static_cast<int>(2 * (x - half)), static_cast<int>(2 * (y - half)),
+                           4 * half, 4 * half);
+    }
+    static int brightness(platform::Color c) { return c.r + c.g + c.b; }
+};
+
+TEST(MonsterCaptureTest, AMouthHoldingABallAndSpittingIt) {
+    Field f;
+    auto& grid = f.start({Entry{}, with(full("Brown"), {{4, "Mouth"}}), Entry{}, Entry{}});
+    auto m = std::dynamic_pointer_cast<Mouth>(grid.at(2, 4));
+    ASSERT_TRUE(m);
+    BallPtr ball = Ball::create(*f.app, "ball");
+    f.play->insert(ball);
+    ball->place(m->x, m->y + 80, 0, -300);
+    for (int i = 0; i < 30 && !m->held(); ++i) f.run();
+    ASSERT_TRUE(m->held());
+    f.runMs(300);
+    f.capture("mouth-holding@2x.png");
+    EXPECT_FALSE(ball->isVisible);
+    f.runMs(560);
+    ASSERT_TRUE(ball->isVisible);
+    f.run(3);
+    const auto out = f.capture("mouth-spitting@2x.png");
+    EXPECT_GT(Field::brightness(Field::around(out, ball->x, ball->y, 5)),
+              Field::brightness(BACKDROP) + 60)
+        << "the ball shows again";
+}
+
+TEST(MonsterCaptureTest, AZombieInfectingItsNeighbour) {
+    Field f;
+    auto& grid = f.start({Entry{}, with(Entry{}, {{3, "Brick"}, {4, "Zombie"}, {5, "Green"}}),
+                          full("Brown"), Entry{}});
+    BlockPtr victim = grid.at(2, 5);
+    f.app->manager().dispatchEvent(AppEvent("block", "zombify", Value(grid.at(2, 4))));
+    f.runMs(1000);
+    const auto bubbling = f.capture("zombie-infecting@2x.png");
+    const platform::Color c = Field::around(bubbling, victim->x, victim->y);
+    EXPECT_GT(c.g, c.r) << "a green glow over the victim";
+    f.runMs(3900);
+    f.capture("zombie-cloud@2x.png");
+    f.runMs(500);
+    ASSERT_EQ(grid.at(2, 5)->blockType, "Zombie");
+    f.capture("zombie-converted@2x.png");
+}
+
+TEST(MonsterCaptureTest, AGhostFadingAfterAHit) {
+    Field f;
+    auto& grid = f.start({Entry{}, with(full("Brown"), {{4, "Ghost"}}), Entry{}, Entry{}});
+    BlockPtr g = grid.at(2, 4);
+    const auto before = f.capture("ghost-before@2x.png");
+    f.touch("ball", *g, 1);
+    f.runMs(200);
+    const auto fading = f.capture("ghost-fading@2x.png");
+    const int shown = Field::brightness(Field::around(before, g->x, g->y));
+    const int half = Field::brightness(Field::around(fading, g->x, g->y));
+    EXPECT_LT(half, shown - 30) << "fainter";
+    EXPECT_GT(half, Field::brightness(BACKDROP) + 10) << "not gone yet";
+}
+
+TEST(MonsterCaptureTest, ASleepersLettersRising) {
+    Field f;
+    auto& grid = f.start({Entry{}, with(full("Brown"), {{4, "Sleeper"}}), Entry{}, Entry{}});
+    auto s = std::dynamic_pointer_cast<Sleeper>(grid.at(2, 4));
+    ASSERT_TRUE(s);
+    for (int i = 0; i < 200 && s->letters().size() < 3; ++i) f.run();
+    f.run(5);
+    f.capture("sleeper-z@2x.png");
+    EXPECT_EQ(s->letters().size(), 3u);
+    f.touch("ball", *s, 1);
+    f.run(3);
+    f.capture("sleeper-awake@2x.png");
+}
+
+TEST(MonsterCaptureTest, ABouncerLitByTwoHits) {
+    Field f;
+    auto& grid = f.start({Entry{}, with(full("Brown"), {{4, "Bouncer"}}), Entry{}, Entry{}});
+    auto b = std::dynamic_pointer_cast<Bouncer>(grid.at(2, 4));
+    ASSERT_TRUE(b);
+    f.touch("ball", *b, 1);
+    f.run(4);
+    f.touch("ball", *b, 1);
+    f.run(4);
+    f.capture("bouncer-two-hits@2x.png");
+    EXPECT_EQ(b->lit(), (std::array<bool, 4>{true, true, false, false}));
+}
+
+}  // namespace
+}  // namespace iq
