@@ -247,6 +247,16 @@ BallTouch Block::touchOf(const platform::Collision& c, const Block& block) {
     return t;
 }
 
+BallTouch Block::touchNow(const std::weak_ptr<platform::DisplayObject>& ball,
+                          const BallTouch& first, const Block& block) {
+    auto o = ball.lock();
+    if (!o) return first;
+    platform::Collision now;
+    now.other = o;
+    now.selfFixture = first.fixture;
+    return touchOf(now, block);
+}
+
 void Block::collision(const platform::Collision& c) {
     if (!alive || !listening_) return;
     const auto key = std::make_pair(c.other.get(), c.selfFixture);
@@ -256,16 +266,7 @@ void Block::collision(const platform::Collision& c) {
         // While the ball rests on the block it deals a hit every 100 ms.
         std::weak_ptr<platform::DisplayObject> ball = c.other;
         const BallTouch first = touchOf(c, *this);
-        auto tick = guard([ball, first](Block& b) {
-            BallTouch t = first;
-            if (auto o = ball.lock()) {
-                platform::Collision now;
-                now.other = o;
-                now.selfFixture = first.fixture;
-                t = touchOf(now, b);
-            }
-            b.hit(t);
-        });
+        auto tick = guard([ball, first](Block& b) { b.hit(touchNow(ball, first, b)); });
         hitTimers_[key] = app_.engine().timers().performWithDelay(
             HIT_MS, [tick](const platform::TimerEvent&) { tick(); }, std::max(1, hits_));
         return;

@@ -199,6 +199,9 @@ protected:
     virtual void recoil(const BallTouch& ball) { bump(ball); }
     // The ball of a contact as the block sees it: its name, where it is, the fixture touched.
     static BallTouch touchOf(const platform::Collision& c, const Block& block);
+    // The same ball where it is now (as it was first seen when it is gone).
+    static BallTouch touchNow(const std::weak_ptr<platform::DisplayObject>& ball,
+                              const BallTouch& first, const Block& block);
 
     // The three steps of a hit: the timer tick, the kill by a ball, the bump.
     // One hit; reports whether the block dies of it (the kill follows 1 ms later).

@@ -38,16 +38,8 @@ void Sleeper::onContact(const platform::Collision& c) {
         began_.cancel();
         std::weak_ptr<platform::DisplayObject> ball = c.other;
         const BallTouch first = touchOf(c, *this);
-        auto run = guard([ball, first](Block& b) {
-            BallTouch t = first;
-            if (auto o = ball.lock()) {
-                platform::Collision now;
-                now.other = o;
-                now.selfFixture = first.fixture;
-                t = touchOf(now, b);
-            }
-            static_cast<Sleeper&>(b).deal(t);
-        });
+        auto run = guard(
+            [ball, first](Block& b) { static_cast<Sleeper&>(b).deal(touchNow(ball, first, b)); });
         began_ = app_.engine().timers().performWithDelay(
             HIT_MS, [run](const platform::TimerEvent&) { run(); });
         return;
