@@ -11,6 +11,7 @@
 #include "controller/monsters/Mouth.hpp"
 #include "controller/monsters/MonsterField.hpp"
 #include "controller/monsters/Sleeper.hpp"
+#include "controller/BlockManager.hpp"
 #include "framework/display/DisplayMethods.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/Stage.hpp"
@@ -126,6 +127,43 @@ TEST(MonsterCaptureTest, ABouncerLitByTwoHits) {
     f.run(4);
     f.capture("bouncer-two-hits@2x.png");
     EXPECT_EQ(b->lit(), (std::array<bool, 4>{true, true, false, false}));
+}
+
+// The burnt pictures and the overlays of every kind here sit on their blocks; Brown is the
+// template's own placing, for comparison.
+TEST(MonsterCaptureTest, BurntPicturesAndOverlaysSitOnTheirBlocks) {
+    struct Case {
+        const char* effect;
+        const char* file;
+    };
+    for (const Case& c : {Case{"burn", "kinds-burning@2x.png"}, Case{"shock", "kinds-shocked@2x.png"},
+                          Case{"infect", "kinds-infected@2x.png"}}) {
+        SCOPED_TRACE(c.effect);
+        Field f;
+        auto& grid = f.start({Entry{}, {"Brown", "Bouncer", "Ghost", "Mouth", "Sleeper", "Spider", "Zombie"},
+                              Entry{}, Entry{}});
+        const std::string e = c.effect;
+        for (int col = 1; col <= 7; ++col) {
+            BlockPtr b = grid.at(2, col);
+            if (e == "burn") b->burn();
+            if (e == "shock") b->shock();
+            if (e == "infect") {
+                if (auto inf = std::dynamic_pointer_cast<InfectableBlock>(b)) inf->beginZombie();
+            }
+        }
+        f.runMs(300);
+        f.capture(c.file);
+        for (int col = 1; col <= 7; ++col) {
+            BlockPtr b = grid.at(2, col);
+            if (!b) b = grid.pool()[static_cast<std::size_t>(col - 1)];
+            if (!b->overlay) continue;
+            SCOPED_TRACE(b->blockType);
+            const platform::Rect o = b->overlay->contentBounds();
+            const platform::Point centre = b->localToContent(0, 0);
+            EXPECT_NEAR(o.x + o.w / 2, centre.x, 6);
+            EXPECT_NEAR(o.y + o.h / 2, centre.y, e == "burn" ? 16 : 6);
+        }
+    }
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ TEST(MouthTest, ItSwallowsAPlainBallAndSpitsItTowardsTheMiddle850msLaterThenDies
     }
 }
 
-TEST(MouthTest, StrongBombAndFireBallsKillItWithoutBeingSwallowed) {
-    for (const char* kind : {"strongBall", "bombBall", "fireBall"}) {
+TEST(MouthTest, StrongBombFireAndAcidBallsKillItWithoutBeingSwallowed) {
+    for (const char* kind : {"strongBall", "bombBall", "fireBall", "acidBall"}) {
         SCOPED_TRACE(kind);
         Field f;
         auto m = f.block<Mouth>("Mouth");
@@ -92,7 +92,8 @@ TEST(MouthTest, StrongBombAndFireBallsKillItWithoutBeingSwallowed) {
         f.run(8);
         EXPECT_FALSE(ball->eaten);
         EXPECT_EQ(m->held(), nullptr);
-        EXPECT_GT(ball->velocity().y, 0) << "it bounced off";
+        // The acid ball eats its way through; the others bounce off.
+        EXPECT_EQ(ball->velocity().y > 0, std::string(kind) != "acidBall");
         f.runMs(700);
         EXPECT_EQ(f.deaths().size(), 1u);
         EXPECT_TRUE(ball->isVisible);

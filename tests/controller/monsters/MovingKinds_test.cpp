@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controller/Ball.hpp"
 #include "controller/monsters/MonsterField.hpp"
 #include "events.hpp"
 
@@ -47,6 +48,22 @@ TEST(SpiderTest, EachHitShowsMoreDamageAndASpecialBallTheWorstAtOnce) {
             EXPECT_FALSE(s->hopping()) << "the hop tick ends with the kill";
         }
     }
+}
+
+TEST(SpiderTest, AnAcidBallDissolvesItAsItTouchesWithoutADamageFrame) {
+    MonsterField f;
+    auto s = f.block<Spider>("Spider");
+    f.run();
+    BallPtr acid = Ball::create(*f.app, "acidBall");
+    f.play->insert(acid);
+    acid->place(s->x, s->y + 60, 0, -300);
+    for (int i = 0; i < 10 && s->overlayKind() != "acidify"; ++i) f.run();
+    EXPECT_EQ(s->overlayKind(), "acidify");
+    EXPECT_EQ(s->clipFrame(), 1);
+    EXPECT_FALSE(s->hopping());
+    f.runMs(200);
+    EXPECT_EQ(f.deaths().size(), 1u);
+    acid->clean();
 }
 
 TEST(SpiderTest, ABumpPutsTheNextHopAttempt90FramesAway) {
@@ -201,6 +218,27 @@ TEST(GhostTest, ThreeHitsRelocateItTwiceKeepingItsHitsAndKillItOnTheThird) {
         EXPECT_EQ(e.text("blockType"), "ghost");
         EXPECT_EQ(e.text("type"), "ghost");
     }
+}
+
+TEST(GhostTest, AGhostUnderInfectionEscapesItWhenItMoves) {
+    MonsterField f;
+    auto& grid = f.start({Entry{}, with(Entry{}, {{4, "Zombie"}, {5, "Ghost"}}), full("Brick"), Entry{}});
+    auto g = std::dynamic_pointer_cast<Ghost>(grid.at(2, 5));
+    BlockPtr z = grid.at(2, 4);
+    f.app->manager().dispatchEvent(AppEvent("block", "zombify", Value(z)));
+    ASSERT_TRUE(g->transforming);
+    f.runMs(1000);
+    f.touch("ball", *g, 1);
+    f.runMs(450);
+    ASSERT_NE(grid.at(2, 5), g) << "relocated";
+    EXPECT_FALSE(g->transforming);
+    EXPECT_FALSE(g->cancelZombie);
+    EXPECT_FALSE(z->cancelZombie);
+    EXPECT_EQ(g->overlay, nullptr);
+    f.runMs(5000);
+    EXPECT_EQ(grid.at(g->row, g->col), g);
+    EXPECT_EQ(g->blockType, "Ghost");
+    EXPECT_TRUE(g->alive);
 }
 
 TEST(GhostTest, AHitDuringTheFadeCountsAndStartsTheFadeAgain) {
