@@ -92,12 +92,14 @@ void Mouth::chew() {
     chew_ = after(CHEW_MS, [](Block& b) { b.explode(); });
 }
 
-void Mouth::spit() {
+void Mouth::spit() { release(true); }
+
+void Mouth::release(bool sound) {
     auto ball = held_.lock();
     held_.reset();
     swallow_.cancel();
     if (!present(ball)) return;
-    playOnFreeChannel(app_, "sfx/spit.mp3");
+    if (sound) playOnFreeChannel(app_, "sfx/spit.mp3");
     const platform::Point at = mouthIn(*ball, SPIT_BELOW);
     ball->x = at.x;
     ball->y = at.y;
@@ -177,6 +179,12 @@ Block& Mouth::reset() {
     Block::reset();
     if (auto c = picture_->clip("clip")) c->setFrame(1);
     return *this;
+}
+
+void Mouth::clean() {
+    // The round is over: a held ball goes back without a sound, for the balls' own clean.
+    release(false);
+    Block::clean();
 }
 
 BlockPtr makeMouth(App& app, const std::string&) {

@@ -36,6 +36,7 @@ public:
     void drop() override;
     // Parks the Mouth; a ball it still holds goes back into play.
     Block& reset() override;
+    void clean() override;
 
     std::shared_ptr<Ball> held() const { return held_.lock(); }
 
@@ -47,6 +48,7 @@ private:
     void onContact(const platform::Collision& c);
     void swallow(const std::shared_ptr<Ball>& ball);
     void chew();
+    void release(bool sound);
     platform::Point mouthIn(const platform::DisplayObject& o, double dy = 0) const;
 
     std::weak_ptr<Ball> held_;
