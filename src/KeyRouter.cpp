@@ -25,6 +25,11 @@ NavToken KeyRouter::setHandler(NavHandler handler) {
     return token_;
 }
 
+void KeyRouter::restoreHandler(NavHandler handler, NavToken token) {
+    handler_ = std::move(handler);
+    token_ = handler_ ? token : 0;
+}
+
 void KeyRouter::clearHandler(NavToken only) {
     if (only != 0 && only != token_) return;
     handler_ = nullptr;

@@ -37,6 +37,10 @@ public:
     NavToken setHandler(NavHandler handler);
     void clearHandler(NavToken only = 0);
     const NavHandler& handler() const { return handler_; }
+    NavToken token() const { return token_; }
+    // Puts back a handler taken out earlier under its own token, so that its owner's
+    // clearHandler(token) still clears it.
+    void restoreHandler(NavHandler handler, NavToken token);
 
     // The answer for one key: the slot's handler decides when there is one; otherwise keys
     // named with "volume" go to the system (false) and everything else is swallowed (true).

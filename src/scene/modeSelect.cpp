@@ -20,6 +20,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Stage.hpp"
 #include "platform/Timers.hpp"
+#include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
 #include "view/PictureParts.hpp"
 #include "view/menu/MenuText.hpp"
@@ -136,6 +137,7 @@ void ModeSelectScene::build(const TablePtr& collection) {
         comingArrow->rotation = -15;
     }
     veil_ = element("black");
+    objectiveCaption_ = objective;
 
     screen_ = d.newGroup();
     for (const auto& e :
@@ -143,10 +145,11 @@ void ModeSelectScene::build(const TablePtr& collection) {
           element("backBlock"), element("menuBtn1"), element("menuBtn2"),
           platform::DisplayPtr(coming), comingArrow, veil_})
         if (e) screen_->insert(e);
-    // The objectives shade and its caption join this screen with the objectives; until
-    // then neither its handle nor the caption shows.
     a.engine().stage().root()->insert(screen_);
     screen_->alpha = 0;
+    // The objectives shade above the screen, out of sight until the in-animation shows its
+    // handle; the veil darkens the screen while it is down.
+    shade_ = ObjectivesPullDown::attach(a, scope(), {.veil = veil_});
 
     mascot_ = MrRedez::make(a, "modeSelect");
 
@@ -177,6 +180,25 @@ void ModeSelectScene::animateIn() {
         p.easing = platform::easing::outQuad;
         p.set(Prop::Alpha, 1);
         tweens_.push_back(tr.to(obj, p));
+    }
+    if (ObjectivesPullDown::hasProgress(a)) {
+        // Once there is progress: the handle, the "Objectives" caption and its arrow.
+        shade_->showHandle(400, 250);
+        if (objectiveCaption_) {
+            platform::TweenParams p;
+            p.time = 100;
+            p.delay = 600;
+            p.set(Prop::Alpha, 1);
+            tweens_.push_back(tr.to(objectiveCaption_, p));
+        }
+        if (auto arrow = element("objectiveArrow")) {
+            platform::TweenParams p;
+            p.time = 150;
+            p.delay = 600;
+            p.easing = platform::easing::outQuad;
+            p.set(Prop::Alpha, 1).set(Prop::X, arrow->x - 5).set(Prop::Y, arrow->y - 5);
+            tweens_.push_back(tr.to(arrow, p));
+        }
     }
     tweens_.push_back(menu::growIn(a, element("backBlock"), 425));
     std::weak_ptr<Scene> weak = weak_from_this();
@@ -231,6 +253,7 @@ void ModeSelectScene::leave(const std::string& type) {
     listening_.clear();
     if (veil_ && veilListener_) veil_->removeTouchListener(veilListener_);
     veilListener_ = 0;
+    if (shade_) shade_->hideAway(100);
     if (auto endless = std::dynamic_pointer_cast<MenuButton>(element("menuBtn2"))) endless->cleanZs();
     if (mascot_) mascot_->clean();
 

@@ -17,6 +17,7 @@ namespace iq {
 
 class View;
 class MrRedez;
+class ObjectivesPullDown;
 
 class ModeSelectScene : public Scene {
 public:
@@ -33,6 +34,7 @@ public:
 
     const platform::GroupPtr& screen() const { return screen_; }
     const std::shared_ptr<MrRedez>& mascot() const { return mascot_; }
+    const std::shared_ptr<ObjectivesPullDown>& shade() const { return shade_; }
     bool active() const { return !listening_.empty(); }
     bool leaving() const { return leaving_; }
     // Where Story leads: the story video on the first run, then the episodes; a screen this
@@ -55,6 +57,8 @@ private:
     platform::GroupPtr screen_;
     platform::DisplayPtr veil_;
     std::shared_ptr<MrRedez> mascot_;
+    std::shared_ptr<ObjectivesPullDown> shade_;
+    platform::DisplayPtr objectiveCaption_;
     std::vector<platform::TweenHandle> tweens_;
     platform::ScopedTimer pause_;
     Scope listening_;

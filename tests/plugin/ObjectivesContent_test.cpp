@@ -1,6 +1,6 @@
 // The shipped objectives: every pattern names an event the game sends, every objective of
-// every set can be completed by the game's own events, and the sets climb one after another
-// until every flag is done.
+// every set can be completed by the game's own events, and the shade's rank-ups climb the
+// sets one after another to the top rank's "Mastered" with the multiplier at 28.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,10 @@
 #include "Boot.hpp"
 #include "events.hpp"
 #include "framework/core/Data.hpp"
+#include "model/Translations.hpp"
 #include "plugin/Objectives/Objectives.hpp"
+#include "plugin/Objectives/ObjectivesPullDown.hpp"
+#include "plugin/Objectives/Rankings.hpp"
 #include "support/Harness.hpp"
 
 namespace iq {
@@ -66,7 +69,9 @@ TEST(ObjectivesContent, TheWholeLadderCanBeClimbed) {
     ASSERT_TRUE(obj) << "the start-up loads the objectives";
     ASSERT_TRUE(obj->error().empty()) << obj->error();
     const ObjectivesModel model = obj->model();
-    for (int set = 1; set <= static_cast<int>(model.size()); ++set) {
+    const int sets = static_cast<int>(model.size());
+    ASSERT_GE(sets, Rankings::MASTERED);
+    for (int set = 1; set <= sets; ++set) {
         ASSERT_EQ(obj->currentSet(), set);
         for (const auto& r : model[static_cast<std::size_t>(set - 1)]) {
             for (const auto& p : r.start) app.manager().dispatchEvent(eventOf(p));
@@ -74,10 +79,26 @@ TEST(ObjectivesContent, TheWholeLadderCanBeClimbed) {
                 for (const auto& p : r.trigger) app.manager().dispatchEvent(eventOf(p));
         }
         EXPECT_TRUE(obj->isSetDone(set)) << "set " << set;
-        obj->nextList();
+        // The player opens the shade: the rank-up.
+        ASSERT_TRUE(ObjectivesPullDown::rankUpDue(app)) << "set " << set;
+        auto shade = ObjectivesPullDown::make(app);
+        shade->animateIn(true);
+        h.step(100);
+        const int rank = std::min(set + 1, sets);
+        EXPECT_EQ(app.data().get("multiplier").asNumber(), Rankings::multiplierFor(rank));
+        EXPECT_EQ(shade->rankTitle()->text(), translate(app, Rankings::title(rank)));
+        shade->clean();
+        if (set == sets) {
+            EXPECT_EQ(obj->currentSet(), sets) << "all done: the rank stays";
+        }
     }
-    EXPECT_EQ(obj->currentSet(), static_cast<int>(model.size()));
-    for (int set = 1; set <= static_cast<int>(model.size()); ++set) EXPECT_TRUE(obj->isSetDone(set));
+    for (int set = 1; set <= sets; ++set) EXPECT_TRUE(obj->isSetDone(set));
+    EXPECT_EQ(app.data().get("multiplier").asNumber(), 28);
+    auto top = ObjectivesPullDown::make(app);
+    EXPECT_TRUE(top->mastered()) << "the top rank is mastered";
+    EXPECT_FALSE(top->list());
+    EXPECT_EQ(top->multiplierValue()->text(), "28x");
+    top->clean();
 }
 
 }  // namespace

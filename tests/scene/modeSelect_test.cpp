@@ -8,6 +8,9 @@
 #include "controller/menu/MenuButton.hpp"
 #include "framework/core/Data.hpp"
 #include "helpers/View.hpp"
+#include "plugin/Objectives/Objectives.hpp"
+#include "plugin/Objectives/ObjectivesPullDown.hpp"
+#include "view/WindowShadeView.hpp"
 #include "scene/modeSelect.hpp"
 #include "support/MenuFixture.hpp"
 
@@ -25,8 +28,13 @@ struct StubScene : Scene {
 };
 
 struct ModeRun : MenuFixture {
-    explicit ModeRun(bool first, bool withStubs = true) {
+    explicit ModeRun(bool first, bool withStubs = true, bool progress = false) {
         app().data().set("first", Value(first));
+        if (progress) {
+            // The first objective of the first set done.
+            TablePtr list = app().data().get(Objectives::LIST_KEY).asTable();
+            list->get(1).asTable()->set(1, Value(true));
+        }
         if (withStubs)
             for (const char* name : {"story", "episodeSelect"})
                 View::of(app()).registerScene(name, [name](App& a) -> ScenePtr {
@@ -42,6 +50,16 @@ struct ModeRun : MenuFixture {
         if (!w) w = findWidget<MenuBlock>(h, type);
         ASSERT_TRUE(w) << type;
         tapOn(*w);
+    }
+    std::shared_ptr<ObjectivesPullDown> shade() {
+        for (const auto& child : h.engine().stage().root()->children())
+            if (auto s = std::dynamic_pointer_cast<ObjectivesPullDown>(child)) return s;
+        return nullptr;
+    }
+    // The screen's group (the one holding its buttons).
+    platform::Group* screen() {
+        auto story = findWidget<MenuButton>(h, "Story");
+        return story ? story->parent() : nullptr;
     }
     // Frames until the next screen's render has ended.
     int framesUntil(const std::string& scene, int limit = 60) {
@@ -132,6 +150,50 @@ TEST(ModeSelect, WithoutTheStoryScreensStoryStaysAndNothingBreaks) {
     EXPECT_TRUE(findWidget<MenuButton>(m.h, "Story")) << "still here";
     m.tap("Back");
     EXPECT_GT(m.framesUntil("title"), 0);
+}
+
+TEST(ModeSelect, TheObjectivesShadeShowsItsHandleOnlyOnceThereIsProgress) {
+    for (bool progress : {false, true}) {
+        SCOPED_TRACE(progress ? "an objective done" : "nothing done");
+        ModeRun m(false, true, progress);
+        m.h.step(30);  // the in-animation is over
+        auto shade = m.shade();
+        ASSERT_TRUE(shade);
+        EXPECT_DOUBLE_EQ(shade->y, shade->restY() - (progress ? 0 : ObjectivesPullDown::HANDLE_SHOWN));
+        platform::Group* screen = m.screen();
+        ASSERT_TRUE(screen);
+        EXPECT_NEAR(screen->child(1)->alpha, progress ? 1 : 0, 1e-9) << "the arrow";
+        EXPECT_NEAR(screen->child(2)->alpha, progress ? 1 : 0, 1e-9) << "the caption";
+    }
+}
+
+TEST(ModeSelect, WhileTheShadeIsDownTheScreenIsVeiledAndTheBackKeyClosesItFirst) {
+    ModeRun m(false, true, true);
+    m.h.step(30);
+    auto shade = m.shade();
+    ASSERT_TRUE(shade);
+    m.tapOn(*shade->backdrop()->handle());
+    m.h.step(15);
+    ASSERT_TRUE(shade->down());
+    platform::Group* screen = m.screen();
+    ASSERT_TRUE(screen);
+    auto veil = screen->child(screen->numChildren());
+    EXPECT_NEAR(veil->alpha, 0.7, 1e-9);
+    // The veil takes the taps meant for the screen's controls.
+    m.tap("Back");
+    m.h.step(10);
+    EXPECT_EQ(m.count("menuBlock/ended Back") + m.count("menuBlock Back"), 0);
+    EXPECT_EQ(logged(m.h, "render began com.scene.title"), 1);
+    m.h.key("back");
+    m.h.step(10);
+    EXPECT_FALSE(shade->down());
+    EXPECT_NEAR(veil->alpha, 0, 1e-9);
+    EXPECT_EQ(logged(m.h, "render began com.scene.title"), 1) << "the key closed the shade only";
+    m.h.key("back");
+    EXPECT_GT(m.framesUntil("title"), 0);
+    m.h.step(2);
+    EXPECT_TRUE(shade->removed()) << "cleaned with the screen";
+    EXPECT_FALSE(m.shade());
 }
 
 }  // namespace

@@ -296,11 +296,12 @@ def panels():
         s.add(line(x, 8, x, 16, stroke=shade("#9aa6b8", 0.35), stroke_width=1.6,
                    stroke_linecap="round"))
     out["pullHandle"] = s
+    # Light paper with soft pleats: the shades write on it in dark blue. Its top and bottom
+    # rows are plain, so the mirrored copy below it joins without a seam.
     s = Svg(320, 80)
-    s.add(rect(0, 0, 320, 80, fill="#2f2b3a"))
+    s.add(rect(0, 0, 320, 80, fill="#f1ead6"))
     for x in range(0, 320, 16):
-        s.add(line(x, 0, x, 80, stroke="#3a3548", stroke_width=6))
-    s.add(rect(0, 76, 320, 4, fill=INK))
+        s.add(line(x, 0, x, 80, stroke="#e6dcc2", stroke_width=6))
     out["pullDownBg"] = s
     s = Svg(320, 20)
     s.add(rect(0, 2, 320, 16, fill="#9aa6b8"))
