@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Pulls the objectives shade down with a real mouse in a real window under Xvfb. A headless
+# run with the autopilot first launches a ball, which completes the first objective, so the
+# mode select screen shows the shade's handle; then, in the window, a click on Play reaches
+# mode select and a press on the handle dragged downwards opens the shade. Keeps the picture
+# as <build>/captures/window-shade.png.
+set -euo pipefail
+exe="$1"
+shots="$2"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+for tool in xvfb-run xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "$tool is missing (scripts/setup installs it)" >&2
+    exit 1
+  fi
+done
+mkdir -p "$shots" "$out/data"
+"$exe" --headless --play 1:1 --autopilot --frames 240 --data-dir "$out/data" > "$out/pre.log" 2>&1
+grep -q "objectivesList" "$out/data/data.txt" || { echo "no progress was saved" >&2; exit 1; }
+
+cat > "$out/pull.sh" <<'INNER'
+set -euo pipefail
+exe="$1"; out="$2"
+SDL_AUDIODRIVER=dummy "$exe" --frames 1200 --data-dir "$out/data" --events "$out/events.txt" \
+  --capture "1190:$out/shade.png" > "$out/game.log" 2>&1 &
+game=$!
+win="$(timeout 30 xdotool search --sync --name Inkquake | head -1)"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+echo "window ${WIDTH}x${HEIGHT}"
+# Play (content (160, 237)) until the title has surely gone; that point lies between the mode
+# select's buttons, so the later clicks change nothing there.
+sleep 3
+xdotool mousemove --window "$win" $((WIDTH / 2)) $((HEIGHT * 237 / 480))
+for _ in $(seq 20); do
+  kill -0 "$game" 2>/dev/null || break
+  xdotool click 1
+  sleep 0.6
+done
+sleep 2
+# The handle hangs in the top 50 points: press on it and pull downwards.
+xdotool mousemove --window "$win" $((WIDTH / 2)) $((HEIGHT * 30 / 480))
+xdotool mousedown 1
+for y in 60 120 200 280; do
+  sleep 0.05
+  xdotool mousemove --window "$win" $((WIDTH / 2)) $((HEIGHT * y / 480))
+done
+xdotool mouseup 1
+wait "$game"
+INNER
+timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$out/pull.sh" "$exe" "$out"
+grep -q "render ended com.scene.modeSelect" "$out/events.txt" || {
+  echo "the click did not reach the mode select screen" >&2
+  exit 1
+}
+grep -q " pullDown in " "$out/events.txt" || grep -q " pullDown in$" "$out/events.txt" || {
+  echo "the pull did not open the shade" >&2
+  grep "pullDown\|render" "$out/events.txt" >&2 || true
+  exit 1
+}
+if grep -q " pullDown out" "$out/events.txt"; then
+  echo "the shade closed again" >&2
+  exit 1
+fi
+test -s "$out/shade.png"
+cp "$out/shade.png" "$shots/window-shade.png"
+echo "window pull: the shade came down over the mode select screen"
