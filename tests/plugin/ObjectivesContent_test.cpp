@@ -15,6 +15,7 @@
 #include "plugin/Objectives/Objectives.hpp"
 #include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "plugin/Objectives/Rankings.hpp"
+#include "plugin/ObjectiveEvents.hpp"
 #include "support/Harness.hpp"
 
 namespace iq {
@@ -37,16 +38,7 @@ bool sentByTheGame(const EventPattern& p) {
     return row->phases.empty();  // a record without phase (combo)
 }
 
-AppEvent eventOf(const EventPattern& p) {
-    AppEvent e(p.name);
-    for (const auto& [field, value] : p.fields) {
-        if (field == "phase")
-            e.phase = value.asText();
-        else
-            e.with(field, value);
-    }
-    return e;
-}
+using testing::eventOf;
 
 TEST(ObjectivesContent, TenSetsOfEventsTheGameSends) {
     auto read = readObjectivesModel(shippedModel());

@@ -20,6 +20,7 @@
 #include "plugin/Objectives/Objectives.hpp"
 #include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "plugin/Objectives/Rankings.hpp"
+#include "plugin/ObjectiveEvents.hpp"
 #include "support/FakeServices.hpp"
 #include "support/MenuFixture.hpp"
 #include "view/PictureParts.hpp"
@@ -391,16 +392,8 @@ TEST(ObjectivesPullDown, Captures) {
 
     // An objective completes: its banner rises from the bottom.
     const ObjectiveRecord first = r.objectives().model()[0][0];
-    for (const auto& p : first.trigger) {
-        AppEvent e(p.name);
-        for (const auto& [field, value] : p.fields) {
-            if (field == "phase")
-                e.phase = value.asText();
-            else
-                e.with(field, value);
-        }
-        for (int i = 0; i < first.goal; ++i) r.app().manager().dispatchEvent(e);
-    }
+    for (const auto& p : first.trigger)
+        for (int i = 0; i < first.goal; ++i) r.app().manager().dispatchEvent(testing::eventOf(p));
     ASSERT_TRUE(r.objectives().isDone(1, 1));
     r.h.step(frames(1900));
     ASSERT_TRUE(r.h.capture(shot("objectives-banner")));

@@ -21,22 +21,11 @@ grep -q "objectivesList" "$out/data/data.txt" || { echo "no progress was saved" 
 
 cat > "$out/pull.sh" <<'INNER'
 set -euo pipefail
-exe="$1"; out="$2"
+exe="$1"; out="$2"  # $3: window_play.sh
 SDL_AUDIODRIVER=dummy "$exe" --frames 1200 --data-dir "$out/data" --events "$out/events.txt" \
   --capture "1190:$out/shade.png" > "$out/game.log" 2>&1 &
 game=$!
-win="$(timeout 30 xdotool search --sync --name Inkquake | head -1)"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-echo "window ${WIDTH}x${HEIGHT}"
-# Play (content (160, 237)) until the title has surely gone; that point lies between the mode
-# select's buttons, so the later clicks change nothing there.
-sleep 3
-xdotool mousemove --window "$win" $((WIDTH / 2)) $((HEIGHT * 237 / 480))
-for _ in $(seq 20); do
-  kill -0 "$game" 2>/dev/null || break
-  xdotool click 1
-  sleep 0.6
-done
+. "$3"
 sleep 2
 # The handle hangs in the top 50 points: press on it and pull downwards.
 xdotool mousemove --window "$win" $((WIDTH / 2)) $((HEIGHT * 30 / 480))
@@ -48,7 +37,7 @@ done
 xdotool mouseup 1
 wait "$game"
 INNER
-timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$out/pull.sh" "$exe" "$out"
+timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$out/pull.sh" "$exe" "$out" "$(dirname "$0")/window_play.sh"
 grep -q "render ended com.scene.modeSelect" "$out/events.txt" || {
   echo "the click did not reach the mode select screen" >&2
   exit 1

@@ -16,26 +16,14 @@ done
 mkdir -p "$shots"
 cat > "$out/play.sh" <<'INNER'
 set -euo pipefail
-exe="$1"; out="$2"
+exe="$1"; out="$2"  # $3: window_play.sh
 SDL_AUDIODRIVER=dummy "$exe" --frames 450 --data-dir "$out/data" --events "$out/events.txt" \
   --capture "440:$out/modeSelect.png" > "$out/game.log" 2>&1 &
 game=$!
-win="$(timeout 30 xdotool search --sync --name Inkquake | head -1)"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-echo "window ${WIDTH}x${HEIGHT}"
-# The title's controls are live 2.65 s of game time after start, later on a busy machine:
-# click Play (content (160, 237)) now and then. Once the title has gone, that point lies
-# between the mode select's two buttons, so later clicks change nothing.
-sleep 3
-xdotool mousemove --window "$win" $((WIDTH / 2)) $((HEIGHT * 237 / 480))
-for _ in $(seq 20); do
-  kill -0 "$game" 2>/dev/null || break
-  xdotool click 1
-  sleep 0.6
-done
+. "$3"
 wait "$game"
 INNER
-timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$out/play.sh" "$exe" "$out"
+timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$out/play.sh" "$exe" "$out" "$(dirname "$0")/window_play.sh"
 grep -q "render ended com.scene.modeSelect" "$out/events.txt" || {
   echo "the click did not reach the mode select screen" >&2
   grep "render\|menuButton" "$out/events.txt" >&2 || true
