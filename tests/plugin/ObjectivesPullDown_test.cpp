@@ -146,6 +146,25 @@ TEST(ObjectivesPullDown, RankOneListsTheFirstSetAndTicksWhatIsDoneRowsNeverOverl
     }
 }
 
+TEST(ObjectivesPullDown, EveryObjectiveFitsTheListInEveryLanguage) {
+    ShadeRig r;
+    Data& data = r.app().data();
+    for (auto code : LanguageTable::LANGUAGE_CODES) {
+        data.set("language", Value(std::string(code)), true);
+        for (int rank = 1; rank < Rankings::MASTERED; ++rank) {
+            data.set(Objectives::SET_KEY, Value(rank), true);
+            auto shade = ObjectivesPullDown::make(r.app());
+            SCOPED_TRACE(std::string(code) + ", rank " + std::to_string(rank));
+            for (const auto& row : shade->rows())
+                EXPECT_LE(row.box.x + row.box.w, 226) << row.text << ": wider than the panel";
+            const platform::Rect list = shade->list()->contentBounds();
+            const platform::Rect share = shade->shareButton()->contentBounds();
+            EXPECT_LE(list.y + list.h, share.y) << "the list runs into the share button";
+            shade->clean();
+        }
+    }
+}
+
 TEST(ObjectivesPullDown, OpensByTouchVeilsTheHostAndTheBackKeyClosesItFirst) {
     ShadeRig r;
     int hostBacks = 0;
