@@ -287,7 +287,8 @@ void ObjectivesPullDown::buildList() {
     o.size = cjk(language_) ? 11 : 12.5;
     o.lineHeight = 1.05;
     o.align = "left";
-    const std::size_t wrap = language_ == "ja" ? 22 : 32;
+    // Bytes a line: the game's faces are wider than the panel was drawn for at 32.
+    const std::size_t wrap = language_ == "ja" ? 22 : 28;
     const bool ios = app_.platform().record().ios;
     AtlasSheet sheet = app_.get<Atlas>().open(SHEET);
 
