@@ -31,8 +31,10 @@
 #include "scene/StandInScreen.hpp"
 #include "scene/episode.hpp"
 #include "scene/layout.hpp"
+#include "scene/options.hpp"
 #include "scene/modeSelect.hpp"
 #include "scene/monsters.hpp"
+#include "scene/story.hpp"
 #include "scene/title.hpp"
 #include "screen_splash.hpp"
 
@@ -59,6 +61,8 @@ void registerScenes(View& view) {
     registerLayoutScene(view);  // the developer's scene chooser
     registerStandInScreens(view);
     registerEpisodeScene(view);
+    registerStoryScene(view);
+    registerOptionsScene(view);
     view.registerClass(Wall::CLASS_NAME, &Wall::fromLayout);
     view.registerClass(Background::CLASS_NAME, &Background::fromLayout);
 }

@@ -12,6 +12,7 @@
 #include "platform/NativePanels.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/Stage.hpp"
+#include "platform/VideoPlayer.hpp"
 
 extern char** environ;
 
@@ -28,6 +29,7 @@ void debug(const char* what) {
 Native::Native(Engine& e) : engine_(e) {
     panels_ = std::make_unique<NativePanels>(&e.renderer(), e.stage().contentWidth(),
                                              e.stage().contentHeight());
+    video_ = std::make_unique<VideoPlayer>(e);
     // While an alert is up it hears every key first and lets none through but the volume
     // keys, which stay the system's.
     keyListener_ = e.input().addKeyListener(
@@ -184,10 +186,10 @@ bool Native::pressWebPopupClose() {
 
 // --- video -----------------------------------------------------------------------------
 
-void Native::playVideo(const std::string& path, bool /*showControls*/,
+void Native::playVideo(const std::string& path, bool showControls,
                        std::function<void()> onComplete) {
     videos_.push_back(path);
-    pending_.post(std::move(onComplete));
+    video_->play(path, showControls, std::move(onComplete));
 }
 
 // --- quitting --------------------------------------------------------------------------
@@ -203,6 +205,7 @@ void Native::quit() {
 void Native::update() {
     reapChildren();
     pending_.run();
+    video_->update(engine_.clock().now());
     panels_->tick();
     keepOnTop();
 }
@@ -210,6 +213,7 @@ void Native::update() {
 void Native::keepOnTop() {
     auto root = engine_.stage().root();
     if (!root) return;
+    video_->keepOnTop();
     const bool renewed = panels_->renewIfRemoved();
     const GroupPtr& overlay = panels_->overlay();
     if (panels_->empty()) {

@@ -20,6 +20,7 @@ namespace iq::platform {
 
 class Engine;
 class NativePanels;
+class VideoPlayer;
 
 struct WebPopupOptions {
     // Hears each address the popup loads; answering false closes the popup.
@@ -73,10 +74,11 @@ public:
     bool pressWebPopupClose();
 
     // --- video ---------------------------------------------------------------------------
-    // Nothing plays videos here: the playback ends at once and onComplete runs at the next
-    // frame.
+    // Plays a video of the resource folder full screen (VideoPlayer); onComplete runs once,
+    // when it ended, was closed, or could not be played (then at the next frame).
     void playVideo(const std::string& path, bool showControls, std::function<void()> onComplete);
     const std::vector<std::string>& playedVideos() const { return videos_; }
+    VideoPlayer& video() { return *video_; }
 
     // --- quitting ------------------------------------------------------------------------
     // Sends the exit lifecycle event (the store is saved on it); the engine stops after it.
@@ -100,6 +102,7 @@ private:
 
     Engine& engine_;
     std::unique_ptr<NativePanels> panels_;
+    std::unique_ptr<VideoPlayer> video_;
     AlertQueue alerts_;
     AlertQueue::Id shownAlert_ = 0;
     std::uint64_t keyListener_ = 0;

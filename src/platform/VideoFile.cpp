@@ -1,0 +1,155 @@
+#include "platform/VideoFile.hpp"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+namespace iq::platform {
+
+struct VideoFile::Av {
+    AVFormatContext* fmt = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwsContext* sws = nullptr;
+    AVFrame* frame = nullptr;  // the decoder's target
+    AVFrame* shown = nullptr;  // the picture shown
+    AVPacket* packet = nullptr;
+    int stream = -1;
+    double msPerTick = 0;
+    std::int64_t start = 0;
+    bool pending = false;  // frame holds a decoded picture not shown yet
+    double pendingMs = 0;
+    bool flushing = false;
+
+    ~Av() {
+        sws_freeContext(sws);
+        av_frame_free(&frame);
+        av_frame_free(&shown);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&fmt);
+    }
+};
+
+namespace {
+
+std::string avError(int err) {
+    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(err, buf, sizeof buf);
+    return buf;
+}
+
+}  // namespace
+
+VideoFile::~VideoFile() = default;
+
+std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, std::string& why) {
+    av_log_set_level(AV_LOG_ERROR);
+    std::unique_ptr<VideoFile> v(new VideoFile);
+    v->av_ = std::make_unique<Av>();
+    Av& a = *v->av_;
+    const std::string name = path.string();
+    int err = avformat_open_input(&a.fmt, name.c_str(), nullptr, nullptr);
+    if (err < 0) {
+        why = "cannot be opened: " + avError(err);
+        return nullptr;
+    }
+    if ((err = avformat_find_stream_info(a.fmt, nullptr)) < 0) {
+        why = "no stream information: " + avError(err);
+        return nullptr;
+    }
+    const AVCodec* decoder = nullptr;
+    a.stream = av_find_best_stream(a.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (a.stream < 0 || !decoder) {
+        why = "holds no video track this build can decode";
+        return nullptr;
+    }
+    AVStream* s = a.fmt->streams[a.stream];
+    a.codec = avcodec_alloc_context3(decoder);
+    if (!a.codec || avcodec_parameters_to_context(a.codec, s->codecpar) < 0 ||
+        (err = avcodec_open2(a.codec, decoder, nullptr)) < 0) {
+        why = "the decoder cannot be opened";
+        return nullptr;
+    }
+    v->width_ = a.codec->width;
+    v->height_ = a.codec->height;
+    if (v->width_ <= 0 || v->height_ <= 0 || v->width_ > MAX_SIDE || v->height_ > MAX_SIDE) {
+        why = "has a picture size out of range";
+        return nullptr;
+    }
+    a.msPerTick = 1000.0 * av_q2d(s->time_base);
+    a.start = s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time;
+    if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
+        v->lengthMs_ = static_cast<double>(s->duration) * a.msPerTick;
+    else if (a.fmt->duration != AV_NOPTS_VALUE && a.fmt->duration > 0)
+        v->lengthMs_ = static_cast<double>(a.fmt->duration) / 1000.0;
+    a.sws = sws_getContext(v->width_, v->height_, a.codec->pix_fmt, v->width_, v->height_,
+                           AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    a.frame = av_frame_alloc();
+    a.shown = av_frame_alloc();
+    a.packet = av_packet_alloc();
+    if (!a.sws || !a.frame || !a.shown || !a.packet) {
+        why = "out of memory";
+        return nullptr;
+    }
+    return v;
+}
+
+bool VideoFile::decodeNext() {
+    Av& a = *av_;
+    for (;;) {
+        const int got = avcodec_receive_frame(a.codec, a.frame);
+        if (got == 0) {
+            std::int64_t pts = a.frame->best_effort_timestamp;
+            if (pts == AV_NOPTS_VALUE) pts = a.start;
+            a.pendingMs = static_cast<double>(pts - a.start) * a.msPerTick;
+            a.pending = true;
+            return true;
+        }
+        if (got == AVERROR_EOF) return false;
+        if (got != AVERROR(EAGAIN)) return false;
+        if (a.flushing) return false;
+        // The decoder wants more: the next packet of the video track, or the end.
+        for (;;) {
+            const int read = av_read_frame(a.fmt, a.packet);
+            if (read < 0) {
+                a.flushing = true;
+                avcodec_send_packet(a.codec, nullptr);
+                break;
+            }
+            const bool ours = a.packet->stream_index == a.stream;
+            const int sent = ours ? avcodec_send_packet(a.codec, a.packet) : 0;
+            av_packet_unref(a.packet);
+            if (ours && sent != AVERROR(EAGAIN)) break;
+        }
+    }
+}
+
+const std::vector<std::uint8_t>& VideoFile::pictureAt(double ms) {
+    Av& a = *av_;
+    bool due = false;
+    for (;;) {
+        if (!a.pending && (ended_ || !decodeNext())) {
+            ended_ = true;
+            break;
+        }
+        if (a.pendingMs > ms) break;
+        // The decoded picture is due: it becomes the one shown (pictures passed over are
+        // never converted).
+        std::swap(a.frame, a.shown);
+        a.pending = false;
+        due = true;
+        ++shown_;
+    }
+    // A picture whose size changed mid-file is not shown (the converter was made for one).
+    if (due && a.shown->width == width_ && a.shown->height == height_) {
+        rgba_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+        std::uint8_t* dst[4] = {rgba_.data(), nullptr, nullptr, nullptr};
+        int dstStride[4] = {width_ * 4, 0, 0, 0};
+        sws_scale(a.sws, a.shown->data, a.shown->linesize, 0, height_, dst, dstStride);
+    }
+    return rgba_;
+}
+
+}  // namespace iq::platform

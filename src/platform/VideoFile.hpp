@@ -1,0 +1,47 @@
+// One video file read with FFmpeg (libavformat, libavcodec, libswscale): its picture size,
+// its length, and the picture showing at a moment, decoded forward only as time goes on.
+// Only the video track is read.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace iq::platform {
+
+class VideoFile {
+public:
+    static constexpr int MAX_SIDE = 4096;  // larger pictures are refused
+
+    // Null, with the reason in why, when the file cannot be read as a video.
+    static std::unique_ptr<VideoFile> open(const std::filesystem::path& path, std::string& why);
+    ~VideoFile();
+    VideoFile(const VideoFile&) = delete;
+    VideoFile& operator=(const VideoFile&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    double lengthMs() const { return lengthMs_; }
+
+    // Decodes on to the last picture whose time is at or before ms and returns it (RGBA
+    // bytes, width x 4 a row); empty before the first picture. A moment earlier than one
+    // asked before gives the picture already shown. number() tells pictures apart.
+    const std::vector<std::uint8_t>& pictureAt(double ms);
+    std::int64_t number() const { return shown_; }
+
+private:
+    VideoFile() = default;
+    bool decodeNext();
+
+    struct Av;
+    std::unique_ptr<Av> av_;
+    int width_ = 0, height_ = 0;
+    double lengthMs_ = 0;
+    std::vector<std::uint8_t> rgba_;
+    std::int64_t shown_ = 0;  // pictures shown so far; 0 before the first
+    bool ended_ = false;
+};
+
+}  // namespace iq::platform

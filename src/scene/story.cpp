@@ -1,0 +1,59 @@
+#include "scene/story.hpp"
+
+#include "framework/core/Comm.hpp"
+#include "framework/core/Constants.hpp"
+#include "framework/core/Data.hpp"
+#include "framework/core/Platform.hpp"
+#include "helpers/View.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Native.hpp"
+
+namespace iq {
+
+std::string StoryScene::nextScene(const std::string& cameFrom) {
+    return cameFrom == "title" ? "title" : "episodeSelect";
+}
+
+void StoryScene::build(const TablePtr& /*collection*/) {
+    App& a = app();
+    next_ = nextScene(a.data().get("scene").textOr(""));
+    std::weak_ptr<Scene> weak = weak_from_this();
+    // Another screen starting (ours or any other) ends this one: the pending hand-over
+    // never renders over it.
+    a.manager().listen(scope(), "render", [weak, this](const AppEvent& e) {
+        if (e.phase != "began" || !weak.lock()) return;
+        handedOver_ = true;
+        timer_->cancel();
+        leave();
+    });
+    if (a.platform().record().android)
+        timer_ = a.engine().timers().performWithDelay(HAND_OVER_MS, [weak, this](const platform::TimerEvent&) {
+            if (weak.lock()) handOver();
+        });
+    const std::string base = a.constants().get("BASE_DIRECTORY").textOr("");
+    a.engine().native().playVideo(base + VIDEO, true, [weak, this] {
+        if (weak.lock()) handOver();
+    });
+}
+
+void StoryScene::handOver() {
+    if (handedOver_) return;
+    handedOver_ = true;
+    timer_->cancel();
+    App& a = app();
+    auto self = shared_from_this();
+    View& view = View::of(a);
+    std::string next = next_;
+    if (!view.hasScene(next)) {
+        a.comm().alert("Story: there is no screen named " + next + " in this build");
+        next = "title";
+    }
+    view.render(next);
+    leave();
+}
+
+ScenePtr makeStoryScene(App& app) { return std::make_shared<StoryScene>(app); }
+
+void registerStoryScene(View& view) { view.registerScene(StoryScene::NAME, &makeStoryScene); }
+
+}  // namespace iq
