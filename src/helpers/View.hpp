@@ -58,6 +58,13 @@ public:
 
     // Scenes made and not yet left.
     std::size_t liveScenes() const { return live_.size(); }
+    // The latest made of the live scenes of a class, or null.
+    template <class T>
+    std::shared_ptr<T> latest() const {
+        for (auto it = live_.rbegin(); it != live_.rend(); ++it)
+            if (auto s = std::dynamic_pointer_cast<T>(*it)) return s;
+        return nullptr;
+    }
 
 private:
     friend class Scene;

@@ -258,7 +258,8 @@ void VideoPlayer::update(Ticks now) {
     if (!playing()) return;
     if (!paused_) position_ += now - last_;
     last_ = now;
-    if (file_->lengthMs() > 0 && positionMs() >= file_->lengthMs()) {
+    // Compared in whole ticks, so the end falls on the frame the clock says.
+    if (file_->lengthMs() > 0 && position_ >= msToTicks(file_->lengthMs())) {
         finish();
         return;
     }

@@ -7,6 +7,7 @@
 #include "platform/Input.hpp"
 #include "platform/NativePanels.hpp"
 #include "platform/Stage.hpp"
+#include "platform/VideoPlayer.hpp"
 #include "support/Box.hpp"
 #include "support/Harness.hpp"
 
@@ -255,16 +256,17 @@ TEST(NativeWebPopup, CancelAndRefusal) {
     EXPECT_FALSE(native(h).activeWebPopup());
 }
 
-TEST(NativeVideo, PlaybackEndsAtTheNextFrame) {
+TEST(NativeVideo, AVideoThatCannotBePlayedEndsAtTheNextFrame) {
     Harness h;
     int done = 0;
-    native(h).playVideo("android/story.mp4", true, [&] { ++done; });
+    native(h).playVideo("android/no-such-story.mp4", true, [&] { ++done; });
     EXPECT_EQ(done, 0);
+    EXPECT_FALSE(native(h).video().playing());
     h.step();
     EXPECT_EQ(done, 1);
     h.step();
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(native(h).playedVideos(), std::vector<std::string>{"android/story.mp4"});
+    EXPECT_EQ(native(h).playedVideos(), std::vector<std::string>{"android/no-such-story.mp4"});
 }
 
 TEST(NativeQuit, SendsTheExitEventThenTheEngineStops) {

@@ -142,7 +142,8 @@ TEST(ModeSelect, EndlessDoesNothingAndItsZsFadeAsTheScreenLeaves) {
 }
 
 TEST(ModeSelect, WithoutTheStoryScreensStoryStaysAndNothingBreaks) {
-    ModeRun m(true, false);
+    // After the first run Story leads to the episode select alone, which this build lacks.
+    ModeRun m(false, false);
     m.h.step(20);
     m.tap("Story");
     m.h.step(30);
