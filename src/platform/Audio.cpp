@@ -59,6 +59,17 @@ SoundPtr Audio::load(const std::string& name, bool stream) {
     }
     std::string why;
     auto dev = device_->load(resourceDir_ / name, why);
+    return wrap(name, stream, std::move(dev), why);
+}
+
+SoundPtr Audio::loadSoundBytes(const std::string& name, const std::string& bytes) {
+    std::string why;
+    auto dev = device_->loadBytes(bytes, why);
+    return wrap(name, false, std::move(dev), why);
+}
+
+SoundPtr Audio::wrap(const std::string& name, bool stream, std::unique_ptr<DeviceSound> dev,
+                     const std::string& why) {
     if (!dev) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio: cannot load %s: %s", name.c_str(),
                     why.c_str());

@@ -68,6 +68,8 @@ public:
     // A path relative to the resource folder; null (with a log line) when it cannot be used.
     SoundPtr loadSound(const std::string& name);
     SoundPtr loadStream(const std::string& name);
+    // A sound file held in memory (a WAV); name only names it in messages.
+    SoundPtr loadSoundBytes(const std::string& name, const std::string& bytes);
     // Stops the channels playing the sound and releases it; later plays of it do nothing.
     void dispose(const SoundPtr& s);
 
@@ -123,6 +125,8 @@ private:
     };
 
     SoundPtr load(const std::string& name, bool stream);
+    SoundPtr wrap(const std::string& name, bool stream, std::unique_ptr<DeviceSound> dev,
+                  const std::string& why);
     bool valid(int ch) const { return ch >= 1 && ch < static_cast<int>(channels_.size()); }
     double levelAt(const Channel& c, Ticks now) const;
     void startFade(int ch, double ms, double to, bool stopAtEnd);

@@ -31,6 +31,8 @@ public:
     // The whole file, decoded or measured; null with a reason when it cannot be used.
     virtual std::unique_ptr<DeviceSound> load(const std::filesystem::path& file,
                                               std::string& why) = 0;
+    // A whole sound file held in memory (a WAV the video player made of a video's sound).
+    virtual std::unique_ptr<DeviceSound> loadBytes(const std::string& bytes, std::string& why) = 0;
 
     // Channels count from 1. loops: 0 once, n further passes, -1 endless. play is a number
     // the device hands back with the channel when the sound runs out by itself.

@@ -75,7 +75,15 @@ public:
 
     std::unique_ptr<DeviceSound> load(const std::filesystem::path& file,
                                       std::string& why) override {
-        Mix_Chunk* c = Mix_LoadWAV(file.string().c_str());
+        return adopt(Mix_LoadWAV(file.string().c_str()), why);
+    }
+
+    std::unique_ptr<DeviceSound> loadBytes(const std::string& bytes, std::string& why) override {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        return adopt(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr, why);
+    }
+
+    std::unique_ptr<DeviceSound> adopt(Mix_Chunk* c, std::string& why) {
         if (!c) {
             why = Mix_GetError();
             return nullptr;

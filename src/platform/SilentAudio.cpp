@@ -25,7 +25,11 @@ public:
             why = "cannot read " + file.string();
             return nullptr;
         }
-        auto ms = soundLengthMs(*bytes, &why);
+        return loadBytes(*bytes, why);
+    }
+
+    std::unique_ptr<DeviceSound> loadBytes(const std::string& bytes, std::string& why) override {
+        auto ms = soundLengthMs(bytes, &why);
         if (!ms) return nullptr;
         auto s = std::make_unique<DeviceSound>();
         s->lengthMs = *ms;

@@ -1,6 +1,6 @@
 // One video file read with FFmpeg (libavformat, libavcodec, libswscale): its picture size,
-// its length, and the picture showing at a moment, decoded forward only as time goes on.
-// Only the video track is read.
+// its length, the picture showing at a moment (decoded forward only as time goes on), and
+// its sound track, decoded whole when the file opens into a 16-bit WAV.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@ namespace iq::platform {
 class VideoFile {
 public:
     static constexpr int MAX_SIDE = 4096;  // larger pictures are refused
+    static constexpr double MAX_SOUND_S = 600;  // a longer sound track is cut there
 
     // Null, with the reason in why, when the file cannot be read as a video.
     static std::unique_ptr<VideoFile> open(const std::filesystem::path& path, std::string& why);
@@ -30,6 +31,8 @@ public:
     // asked before gives the picture already shown. number() tells pictures apart.
     const std::vector<std::uint8_t>& pictureAt(double ms);
     std::int64_t number() const { return shown_; }
+    // The sound track as a WAV file's bytes; empty when there is none this build can read.
+    const std::string& sound() const { return wav_; }
 
 private:
     VideoFile() = default;
@@ -40,6 +43,7 @@ private:
     int width_ = 0, height_ = 0;
     double lengthMs_ = 0;
     std::vector<std::uint8_t> rgba_;
+    std::string wav_;
     std::int64_t shown_ = 0;  // pictures shown so far; 0 before the first
     bool ended_ = false;
 };

@@ -131,6 +131,12 @@ bool VideoPlayer::play(const std::string& path, bool showControls, std::function
     build();
     this->showControls();
     keepOnTop();
+    if (!file_->sound().empty()) {
+        Audio& audio = engine_.audio();
+        sound_ = audio.loadSoundBytes(path, file_->sound());
+        channel_ = sound_ ? audio.play(sound_) : 0;
+        holdOtherSounds();
+    }
     return true;
 }
 
@@ -218,6 +224,7 @@ void VideoPlayer::setPaused(bool p) {
     if (!playing() || paused_ == p) return;
     paused_ = p;
     last_ = engine_.clock().now();
+    if (channel_) p ? engine_.audio().pause(channel_) : engine_.audio().resume(channel_);
     showControls();
     refreshControls();
 }
@@ -238,7 +245,24 @@ void VideoPlayer::close() {
     if (playing()) finish();
 }
 
+void VideoPlayer::holdOtherSounds() {
+    if (!channel_) return;
+    Audio& audio = engine_.audio();
+    for (int ch = 1; ch <= audio.channelCount(); ++ch)
+        if (ch != channel_ && audio.isChannelPlaying(ch) && audio.pause(ch)) held_.push_back(ch);
+}
+
 void VideoPlayer::finish() {
+    if (channel_) {
+        Audio& audio = engine_.audio();
+        audio.stop(channel_);
+        audio.dispose(sound_);
+        for (int ch : held_)
+            if (audio.isChannelPaused(ch)) audio.resume(ch);
+    }
+    channel_ = 0;
+    sound_.reset();
+    held_.clear();
     auto done = std::move(onComplete_);
     onComplete_ = nullptr;
     if (group_) group_->removeSelf();
@@ -258,6 +282,8 @@ void VideoPlayer::update(Ticks now) {
     if (!playing()) return;
     if (!paused_) position_ += now - last_;
     last_ = now;
+    // A sound the game starts while the video speaks waits for it too.
+    holdOtherSounds();
     // Compared in whole ticks, so the end falls on the frame the clock says.
     if (file_->lengthMs() > 0 && position_ >= msToTicks(file_->lengthMs())) {
         finish();

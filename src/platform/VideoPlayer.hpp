@@ -5,7 +5,9 @@
 // back key closes the video. Time is the engine's virtual clock, so a headless run shows
 // the same picture at the same frame every time; pictures are only decoded when drawn.
 // The completion callback runs once: when the video played to its end, was closed, or
-// could not be read at all (then at the next frame).
+// could not be read at all (then at the next frame). The video's sound track plays on a
+// free channel; while it does, whatever else was sounding is held (paused) and it goes on
+// when the video ends.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/Audio.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Deferred.hpp"
 #include "platform/Group.hpp"
@@ -45,6 +49,8 @@ public:
     double positionMs() const { return ticksToMs(position_); }
     double lengthMs() const;
     bool controlsShown() const;
+    // The channel of the video's sound, 0 when none plays.
+    int soundChannel() const { return channel_; }
 
     // The touchable parts (null while nothing plays or the controls are off).
     DisplayPtr closeButton() const { return closeButton_; }
@@ -61,6 +67,7 @@ private:
     void finish();
     void showControls();
     void refreshControls();
+    void holdOtherSounds();
 
     Engine& engine_;
     std::shared_ptr<VideoFile> file_;
@@ -74,6 +81,9 @@ private:
     DisplayPtr closeButton_, pauseButton_, pauseBars_, playMark_;
     std::shared_ptr<Rectangle> progress_;
     std::shared_ptr<Text> time_;
+    SoundPtr sound_;
+    int channel_ = 0;
+    std::vector<int> held_;
 };
 
 }  // namespace iq::platform

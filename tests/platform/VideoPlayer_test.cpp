@@ -154,3 +154,28 @@ TEST(VideoPlayer, StaysAboveTheGameAndTakesItsTouches) {
 }
 
 }  // namespace
+
+TEST(VideoPlayer, ItsSoundPlaysAndHoldsTheGamesSoundsUntilItEnds) {
+    Harness h;
+    Audio& audio = h.engine().audio();
+    auto music = audio.loadSound("theme.mp3");
+    ASSERT_TRUE(music);
+    const int musicChannel = audio.play(music, {.channel = 1, .loops = -1});
+    ASSERT_EQ(musicChannel, 1);
+    int done = 0;
+    h.engine().native().playVideo(STORY, true, [&] { ++done; });
+    VideoPlayer& v = h.engine().native().video();
+    const int ch = v.soundChannel();
+    ASSERT_GT(ch, 0) << "the story has a sound track";
+    h.step(10);
+    EXPECT_TRUE(audio.isChannelPlaying(ch));
+    EXPECT_TRUE(audio.isChannelPaused(1)) << "the game's music waits";
+    v.setPaused(true);
+    EXPECT_TRUE(audio.isChannelPaused(ch));
+    v.setPaused(false);
+    EXPECT_TRUE(audio.isChannelPlaying(ch));
+    v.close();
+    EXPECT_FALSE(audio.isChannelActive(ch));
+    EXPECT_TRUE(audio.isChannelPlaying(1)) << "and goes on after the video";
+    EXPECT_EQ(done, 1);
+}

@@ -20,12 +20,7 @@ namespace {
 using testing::findWidget;
 using testing::logged;
 using testing::MenuFixture;
-
-// A screen of another part of the game, as far as this flow needs it.
-struct StubScene : Scene {
-    using Scene::Scene;
-    void build(const TablePtr&) override {}
-};
+using testing::StubScene;
 
 struct ModeRun : MenuFixture {
     explicit ModeRun(bool first, bool withStubs = true, bool progress = false) {

@@ -22,11 +22,7 @@ namespace {
 using testing::findWidget;
 using testing::logged;
 using testing::MenuFixture;
-
-struct StubScene : Scene {
-    using Scene::Scene;
-    void build(const TablePtr&) override {}
-};
+using testing::StubScene;
 
 struct StoryRun : MenuFixture {
     // Opened from the title by its Story block, or as the mode select does on a first run.

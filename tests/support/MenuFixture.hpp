@@ -7,6 +7,7 @@
 
 #include "Boot.hpp"
 #include "framework/events/Manager.hpp"
+#include "helpers/Scene.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Stage.hpp"
 #include "support/Harness.hpp"
@@ -73,6 +74,13 @@ inline int logged(const test::Harness& h, const std::string& text) {
     for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
     return n;
 }
+
+// A screen of another part of the game, as far as a flow under test needs it: it builds
+// nothing.
+struct StubScene : Scene {
+    using Scene::Scene;
+    void build(const TablePtr&) override {}
+};
 
 inline TablePtr descriptor(const char* type, double x = 160, double y = 240) {
     return Table::record({{"type", Value(type)}, {"x", Value(x)}, {"y", Value(y)}});

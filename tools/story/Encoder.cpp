@@ -16,6 +16,8 @@ struct Encoder::Impl {
     AVFormatContext* fmt = nullptr;
     AVCodecContext* codec = nullptr;
     AVStream* stream = nullptr;
+    AVCodecContext* audio = nullptr;
+    AVStream* audioStream = nullptr;
     SwsContext* sws = nullptr;
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
@@ -32,15 +34,16 @@ struct Encoder::Impl {
         throw std::runtime_error(msg);
     }
 
-    void drain(AVFrame* f) {
-        int err = avcodec_send_frame(codec, f);
+    void drain(AVFrame* f) { drain(codec, stream, f); }
+    void drain(AVCodecContext* c, AVStream* st, AVFrame* f) {
+        int err = avcodec_send_frame(c, f);
         if (err < 0) fail("the encoder refused a frame", err);
         for (;;) {
-            err = avcodec_receive_packet(codec, packet);
+            err = avcodec_receive_packet(c, packet);
             if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return;
             if (err < 0) fail("encoding failed", err);
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-            packet->stream_index = stream->index;
+            av_packet_rescale_ts(packet, c->time_base, st->time_base);
+            packet->stream_index = st->index;
             err = av_interleaved_write_frame(fmt, packet);
             if (err < 0) fail("writing failed", err);
         }
@@ -50,13 +53,14 @@ struct Encoder::Impl {
         if (fmt && fmt->pb && !(fmt->oformat->flags & AVFMT_NOFILE)) avio_closep(&fmt->pb);
         avformat_free_context(fmt);
         avcodec_free_context(&codec);
+        avcodec_free_context(&audio);
         sws_freeContext(sws);
         av_frame_free(&frame);
         av_packet_free(&packet);
     }
 };
 
-Encoder::Encoder(const std::string& path, int width, int height, int fps)
+Encoder::Encoder(const std::string& path, int width, int height, int fps, int audioRate)
     : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
     m.path = path;
@@ -92,6 +96,26 @@ Encoder::Encoder(const std::string& path, int width, int height, int fps)
     err = avcodec_parameters_from_context(m.stream->codecpar, m.codec);
     if (err < 0) m.fail("bad encoder parameters", err);
     m.stream->time_base = m.codec->time_base;
+
+    if (audioRate > 0) {
+        const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        if (!aac) m.fail("no AAC encoder in this FFmpeg");
+        m.audioStream = avformat_new_stream(m.fmt, nullptr);
+        m.audio = avcodec_alloc_context3(aac);
+        if (!m.audioStream || !m.audio) m.fail("out of memory");
+        m.audio->sample_rate = audioRate;
+        m.audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        av_channel_layout_default(&m.audio->ch_layout, 1);
+        m.audio->bit_rate = 48000;
+        m.audio->time_base = AVRational{1, audioRate};
+        m.audio->flags |= AV_CODEC_FLAG_BITEXACT;
+        if (m.fmt->oformat->flags & AVFMT_GLOBALHEADER) m.audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        err = avcodec_open2(m.audio, aac, nullptr);
+        if (err < 0) m.fail("the sound encoder cannot be opened", err);
+        err = avcodec_parameters_from_context(m.audioStream->codecpar, m.audio);
+        if (err < 0) m.fail("bad sound encoder parameters", err);
+        m.audioStream->time_base = m.audio->time_base;
+    }
     err = avio_open(&m.fmt->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (err < 0) m.fail("cannot be written", err);
     err = avformat_write_header(m.fmt, nullptr);
@@ -122,10 +146,34 @@ void Encoder::write(const std::uint8_t* bgra, int stride) {
     m.drain(m.frame);
 }
 
-void Encoder::finish() {
+void Encoder::finish(const std::vector<float>& sound) {
     Impl& m = *impl_;
     if (!m.open) return;
     m.drain(nullptr);
+    if (m.audio) {
+        AVFrame* f = av_frame_alloc();
+        if (!f) m.fail("out of memory");
+        const int size = m.audio->frame_size > 0 ? m.audio->frame_size : 1024;
+        std::int64_t pts = 0;
+        for (std::size_t at = 0; at < sound.size(); at += static_cast<std::size_t>(size)) {
+            f->format = AV_SAMPLE_FMT_FLTP;
+            f->sample_rate = m.audio->sample_rate;
+            f->nb_samples = size;
+            av_channel_layout_copy(&f->ch_layout, &m.audio->ch_layout);
+            if (av_frame_get_buffer(f, 0) < 0) m.fail("out of memory");
+            auto* dst = reinterpret_cast<float*>(f->data[0]);
+            for (int i = 0; i < size; ++i) {
+                const std::size_t k = at + static_cast<std::size_t>(i);
+                dst[i] = k < sound.size() ? sound[k] : 0.0f;
+            }
+            f->pts = pts;
+            pts += size;
+            m.drain(m.audio, m.audioStream, f);
+            av_frame_unref(f);
+        }
+        av_frame_free(&f);
+        m.drain(m.audio, m.audioStream, nullptr);
+    }
     const int err = av_write_trailer(m.fmt);
     if (err < 0) m.fail("cannot write the index", err);
     m.open = false;

@@ -1,7 +1,7 @@
 // The story maker: draws the story (Storyboard) frame by frame and encodes it as the MP4
 // video the game plays.
 //
-//   iq_storymaker --art assets/art --out resources/android/story.mp4
+//   iq_storymaker --art assets/art --sounds resources --out resources/android/story.mp4
 //                 [--width 480] [--height 720] [--fps 15] [--still SECONDS:FILE.png]...
 //
 // The file is written beside its place and renamed over it, so a failed run leaves the old
@@ -21,12 +21,13 @@ extern "C" {
 #include <vector>
 
 #include "Encoder.hpp"
+#include "Soundtrack.hpp"
 #include "Storyboard.hpp"
 
 namespace {
 
 struct Options {
-    std::string art, out;
+    std::string art, sounds, out;
     int width = 480, height = 720, fps = 15;
     std::vector<std::pair<double, std::string>> stills;
 };
@@ -46,6 +47,7 @@ Options parse(int argc, char** argv) {
         const std::string v = argv[++i];
         if (a == "--art") o.art = v;
         else if (a == "--out") o.out = v;
+        else if (a == "--sounds") o.sounds = v;
         else if (a == "--width") o.width = number(v, "width");
         else if (a == "--height") o.height = number(v, "height");
         else if (a == "--fps") o.fps = number(v, "frame rate");
@@ -57,7 +59,8 @@ Options parse(int argc, char** argv) {
             throw std::runtime_error("unknown option " + a);
         }
     }
-    if (o.art.empty() || o.out.empty()) throw std::runtime_error("--art and --out are required");
+    if (o.art.empty() || o.sounds.empty() || o.out.empty())
+        throw std::runtime_error("--art, --sounds and --out are required");
     if (o.width % 2 || o.height % 2) throw std::runtime_error("width and height must be even");
     return o;
 }
@@ -90,13 +93,16 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(out.parent_path());
         const std::filesystem::path tmp = out.string() + ".tmp.mp4";
         {
-            iq::story::Encoder enc(tmp.string(), o.width, o.height, o.fps);
+            constexpr int RATE = 44100;
+            const std::vector<float> sound = iq::story::mixSoundtrack(
+                o.sounds, iq::story::Storyboard::cues(), iq::story::Storyboard::LENGTH_S, RATE);
+            iq::story::Encoder enc(tmp.string(), o.width, o.height, o.fps, RATE);
             const int frames = static_cast<int>(iq::story::Storyboard::LENGTH_S * o.fps);
             for (int f = 0; f < frames; ++f) {
                 paint(static_cast<double>(f) / o.fps);
                 enc.write(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
             }
-            enc.finish();
+            enc.finish(sound);
         }
         std::filesystem::rename(tmp, out);
         cairo_destroy(cr);

@@ -110,6 +110,32 @@ const std::vector<Waypoint>& ballPath() {
 
 }  // namespace
 
+std::vector<Cue> Storyboard::cues() {
+    std::vector<Cue> c{{0, "theme.mp3", 0.55, 6.5},
+                       {6, "episode1.mp3", 0.5, 18.5},
+                       {24.3, "theme.mp3", 0.55, 5.7},
+                       {2.0, "sfx/cat-1.mp3", 0.8, 0},
+                       {7.2, "sfx/cat-3.mp3", 0.8, 0},
+                       {12.6, "sfx/cat-5.mp3", 0.8, 0},
+                       {16.0, "sfx/launch.mp3", 0.8, 0}};
+    for (int i = 0; i < ROWS * COLS; i += 3)
+        c.push_back({dropStart(i / COLS, i % COLS) + 0.2,
+                     "sfx/monstersStart" + std::to_string(i / 3 + 1) + ".mp3", 0.6, 0});
+    for (double at : {12.5, 13.5, 14.5}) c.push_back({at, "sfx/blockBelt.mp3", 0.7, 0});
+    int k = 0;
+    for (const Hit& h : hits()) c.push_back({h.at, k++ % 2 ? "sfx/blast.mp3" : "sfx/explode.mp3", 0.45, 0});
+    k = 0;
+    for (const Waypoint& w : ballPath()) {
+        if (!w.bounce) continue;
+        c.push_back({w.t - 0.35, "sfx/line.mp3", 0.6, 0});
+        c.push_back({w.t, "sfx/bounce" + std::to_string(k++ % 5 + 1) + ".mp3", 0.8, 0});
+    }
+    const double burst = hits().back().at + 0.4;
+    c.push_back({burst, "sfx/achievement.mp3", 0.8, 0});
+    c.push_back({burst + 0.3, "sfx/cat-7.mp3", 0.8, 0});
+    return c;
+}
+
 Storyboard::Storyboard(const std::string& artDir, double scale) : scale_(scale) {
     std::vector<std::string> names = {
         "img/bgTitle.jpg", "img/bgWorld1.jpg", "img/logo", "spritesGlobal/redezBody",

@@ -8,8 +8,10 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Raster.hpp"
+#include "Soundtrack.hpp"
 
 namespace iq::story {
 
@@ -23,6 +25,10 @@ public:
     Storyboard(const std::string& artDir, double scale);
 
     void draw(cairo_t* cr, double t) const;
+    // The sounds of the story and when they start: the title music, the episode music while
+    // the monsters come, the mascot's meows, the drops, the march, the launch, the bounce
+    // lines, every smash and the cheer at the end.
+    static std::vector<Cue> cues();
 
 private:
     struct Pose {
