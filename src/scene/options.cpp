@@ -336,6 +336,9 @@ void OptionsScene::leave(const std::string& next) {
     listening_.clear();
     if (link_ && linkTouch_) link_->removeTouchListener(linkTouch_);
     linkTouch_ = 0;
+    // The options switch their settings themselves: none is switched during the fade.
+    for (const char* key : {"menuBtn1", "menuBtn2", "resetBtn"})
+        if (auto o = std::dynamic_pointer_cast<MenuOption>(element(key))) o->clean();
     clearNavButton(a);
     std::weak_ptr<Scene> weak = weak_from_this();
     platform::TweenParams out;
