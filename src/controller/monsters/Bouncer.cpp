@@ -156,6 +156,12 @@ void Bouncer::placeSmall(const platform::DisplayPtr& o, const char* glow) {
         }
 }
 
+void Bouncer::acidify() {
+    if (!alive) return;
+    effect_.cancel();
+    Block::acidify();
+}
+
 void Bouncer::shock() {
     if (!alive) return;
     // A shock within the 200 ms after the last hit calls that explosion off.

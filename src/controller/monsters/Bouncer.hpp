@@ -28,6 +28,7 @@ public:
 
     void explode(std::optional<std::string> source = {}) override;
     void burn(std::optional<std::string> source = {}) override;
+    void acidify() override;
     void shock() override;
     void warning() override;
     void beginZombie() override;
