@@ -314,6 +314,10 @@ void Block::hitSound(const BallTouch&) {
 }
 
 void Block::finishKill(const std::string& ballName) {
+    if (def_.killSwitchesOff) {
+        stopContacts();
+        body_->setActive(false);
+    }
     if (ballName == "fireBall") {
         sendBlockEvent("burnArea");
         if (alive) burn();
@@ -322,7 +326,8 @@ void Block::finishKill(const std::string& ballName) {
         playOnChannel(app_, "sfx/bomb.mp3", constantOr(app_, "BOMB_CHANNEL", 22));
         if (alive) explode();
     } else {
-        playOnFreeChannel(app_, ballName == "strongBall" ? "sfx/strong.mp3" : "sfx/explode.mp3");
+        if (!def_.silentKill)
+            playOnFreeChannel(app_, ballName == "strongBall" ? "sfx/strong.mp3" : "sfx/explode.mp3");
         if (alive) explode();
     }
 }
@@ -369,6 +374,11 @@ void Block::bump(const BallTouch& ball) {
 
 void Block::explode(std::optional<std::string> source) {
     if (!alive) return;
+    explodeEffect();
+    sendDead(std::move(source));
+}
+
+void Block::explodeEffect() {
     shutEyes(true);
     stopMotion();
     removeOverlay();
@@ -389,7 +399,6 @@ void Block::explode(std::optional<std::string> source) {
         }
         b.after(EXPLOSION_RESET_MS, [](Block& k) { k.reset(); });
     });
-    sendDead(std::move(source));
 }
 
 // --- shared pieces ----------------------------------------------------------------------------
@@ -419,6 +428,10 @@ void Block::sendBlockEvent(const std::string& phase) {
     AppEvent e(std::string(BLOCK.name), phase, Value(self()));
     e.with("blockType", Value(def_.eventType));
     app_.manager().dispatchEvent(e);
+}
+
+void Block::sendBareEvent(const std::string& phase) {
+    app_.manager().dispatchEvent(AppEvent(std::string(BLOCK.name), phase, Value(self())));
 }
 
 void Block::showOverlay(const platform::DisplayPtr& o, double ox2, double oy2) {

@@ -53,6 +53,8 @@ struct BlockDef {
     std::string hitSounds{};  // a hit plays this followed by 1, 2 or 3 and ".mp3"
     bool clipWhilePlaced = false;  // the picture's `clip` loops while the block is in play
     int lastHitChannel = 29;       // hit sounds take channels SFX_CHANNEL .. this one
+    bool silentKill = false;  // a plain or strong ball's kill plays no sound of its own
+    bool killSwitchesOff = false;  // the kill's 1 ms step first takes the body and contacts off
 };
 
 // The ball as a block sees it in one contact.
@@ -213,6 +215,11 @@ protected:
     void stopMotion();       // the warning shake and the hop-and-fall tween
     void sendDead(std::optional<std::string> source, std::optional<std::string> type = {});
     void sendBlockEvent(const std::string& phase);
+    // A `block` event of that phase with the block as its target and no other field.
+    void sendBareEvent(const std::string& phase);
+    // The blow-up itself, without the death event and whether or not the block is alive:
+    // picture fades, body and contacts off, the explosion clip, parked 300 ms later.
+    void explodeEffect();
 
     // Overlay slot.
     void showOverlay(const platform::DisplayPtr& o, double x = 20, double y = 20);
