@@ -1,9 +1,12 @@
 #include "controller/monsters/Register.hpp"
 
 #include "controller/BlockFactory.hpp"
+#include "controller/monsters/Beam.hpp"
 #include "controller/monsters/Bouncer.hpp"
+#include "controller/monsters/Cloud.hpp"
 #include "controller/monsters/Mouth.hpp"
 #include "controller/monsters/MovingKinds.hpp"
+#include "controller/monsters/Robot.hpp"
 #include "controller/monsters/Sleeper.hpp"
 #include "controller/monsters/Zombie.hpp"
 
@@ -18,6 +21,11 @@ void registerMonsterKinds(BlockFactory& factory) {
     factory.add("Sleeper", &makeSleeper);
     factory.add("Mouth", &makeMouth);
     factory.add("Zombie", &makeZombie);
+    factory.add("Red", &makeRed);
+    factory.add("Uno", &makeUno);
+    factory.add("Ogre", &makeOgre);
+    factory.add("Skull", &makeSkull);
+    factory.add("Robot", &makeRobot);
 }
 
 }  // namespace iq
