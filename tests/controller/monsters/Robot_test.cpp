@@ -50,9 +50,8 @@ TEST(RobotTest, ASurvivedHitShocksTheRobotAndTheSecondBlowsUpItsNeighbours) {
     EXPECT_EQ(f.deadCells().size(), 1u);
     f.ms(140);
     EXPECT_EQ(f.deadCells(1), AROUND_2_2) << "100 ms after its death, in the blast order";
-    for (const Sent& s : f.events("block", "dead")) {
-        if (s.target.as<Block>() != robot) EXPECT_EQ(s.text("source"), "Robot");
-    }
+    for (const Sent& s : f.events("block", "dead"))
+        EXPECT_EQ(s.text("source"), s.target.as<Block>() == robot ? "" : "Robot");
 }
 
 TEST(RobotTest, BurntItBlowsUpItsNeighboursWithoutAShockFallenNothing) {
