@@ -34,7 +34,7 @@ protected:
     void damage(const BallTouch& ball) override;
     void hitSound(const BallTouch& ball) override;
     void onReset() override;
-    bool bumpsOnLeaving() const override { return false; }
+    void recoil(const BallTouch&) override {}  // it bumps in its hit reaction
 
 private:
     void wobble(int step);
