@@ -73,6 +73,21 @@ void BeamBlock::zombify() {
     if (!dying_) InfectableBlock::zombify();
 }
 
+void BeamBlock::growBeam(const PicturePtr& beam, const std::string& kind, Prop across,
+                         double from, double to, double ms) {
+    showOverlay(beam);
+    overlayKind_ = kind;
+    picture_->insertAt(1, beam);  // behind the picture
+    playSprites(*beam);
+    beam->alpha = 0;
+    beam->set(across, from);
+    platform::TweenParams p;
+    p.set(Prop::Alpha, 1).set(across, to);
+    p.time = ms;
+    p.easing = platform::easing::outBounce;
+    tween(beam, std::move(p));
+}
+
 void BeamBlock::onReset() {
     dying_ = false;
     deathShake_ = nullptr;  // the life's frame work is gone with it
@@ -148,19 +163,9 @@ void Ogre::onReset() {
 
 void Ogre::showBeam() {
     auto beam = ParticleView::of(app_).make("ogreBeam");
-    showOverlay(beam);
-    overlayKind_ = "ogreBeam";
-    picture_->insertAt(1, beam);  // behind the picture
-    playSprites(*beam);
     const double w = beam->localBounds().w;
     if (w > 0) beam->xScale = contentOf(app_, "screenWidth", 320) * 2.5 / w;
-    beam->alpha = 0;
-    beam->yScale = 0.1;
-    platform::TweenParams p;
-    p.set(Prop::Alpha, 1).set(Prop::YScale, 1);
-    p.time = BEAM_IN_MS;
-    p.easing = platform::easing::outBounce;
-    tween(beam, std::move(p));
+    growBeam(beam, "ogreBeam", Prop::YScale, 0.1, 1, BEAM_IN_MS);
 }
 
 void Ogre::startDeathShake() {
@@ -259,19 +264,9 @@ void Skull::showBeam() {
     flash(false);  // red to the end
     auto beam = ParticleView::of(app_).make("skullBeam");
     beam->setReferencePoint(platform::Anchor::Center);
-    showOverlay(beam);
-    overlayKind_ = "skullBeam";
-    picture_->insertAt(1, beam);  // behind the picture
-    playSprites(*beam);
     const double h = beam->localBounds().h;
     if (h > 0) beam->yScale = contentOf(app_, "screenHeight", 480) * 2.5 / h;
-    beam->alpha = 0;
-    beam->xScale = 0.1;
-    platform::TweenParams p;
-    p.set(Prop::Alpha, 1).set(Prop::XScale, 1.1);
-    p.time = BEAM_IN_MS;
-    p.easing = platform::easing::outBounce;
-    tween(beam, std::move(p));
+    growBeam(beam, "skullBeam", Prop::XScale, 0.1, 1.1, BEAM_IN_MS);
 }
 
 void Skull::startDeathShake() {

@@ -38,6 +38,9 @@ protected:
     virtual void showBeam() = 0;
     virtual void startDeathShake() = 0;
     virtual void beforeBlowUp() {}
+    // The beam shown behind the picture, growing across from `from` to `to` as it fades in.
+    void growBeam(const PicturePtr& beam, const std::string& kind, platform::Prop across,
+                  double from, double to, double ms);
     // A step of 2 px either way, turned back where it would leave `home` ± 2.
     double shakeStep(double at, double home) const;
 

@@ -13,11 +13,11 @@ namespace {
 
 using testing::Cell;
 using testing::full;
-using testing::MonsterField;
+using testing::KindField;
 using testing::with;
 
 TEST(BeamKindsTest, AnOgresLidSinksAndItsGlowBrightensHitByHit) {
-    MonsterField f;
+    KindField f;
     auto ogre = f.block<Ogre>("Ogre");
     auto lid = ogre->picture()->part("eyelid");
     auto glow = ogre->picture()->clip("glow");
@@ -30,7 +30,9 @@ TEST(BeamKindsTest, AnOgresLidSinksAndItsGlowBrightensHitByHit) {
     };
     int n = 0;
     for (const Step& s : {Step{2, true, 0.5}, Step{1, true, 1}}) {
+        f.quiet();
         f.hit(ogre);
+        EXPECT_TRUE(f.playing("sfx/ogre" + std::to_string(n + 1) + ".mp3"));
         f.ms(300);
         ++n;
         EXPECT_EQ(ogre->hitsLeft(), s.hitsLeft);
@@ -38,7 +40,9 @@ TEST(BeamKindsTest, AnOgresLidSinksAndItsGlowBrightensHitByHit) {
         EXPECT_DOUBLE_EQ(glow->alpha, s.glowAlpha);
         EXPECT_NEAR(lid->y, lidY + 1.5 * n, 1e-9);
     }
+    f.quiet();
     f.hit(ogre);
+    EXPECT_TRUE(f.playing("sfx/ogre3.mp3"));
     f.ms(300);
     EXPECT_NEAR(lid->y, lidY + 4.5, 1e-9);
     EXPECT_TRUE(ogre->dying());
@@ -46,9 +50,12 @@ TEST(BeamKindsTest, AnOgresLidSinksAndItsGlowBrightensHitByHit) {
 
     // A strong ball kills a fresh one at once: the beam, the glow still hidden.
     auto fresh = f.block<Ogre>("Ogre", 100, 100);
+    f.quiet();
     f.hit(fresh, "strongBall");
+    EXPECT_TRUE(f.playing("sfx/ogre1.mp3"));
     EXPECT_FALSE(fresh->dying());
-    f.frames(2);
+    f.run(2);
+    EXPECT_FALSE(f.heardIt("sfx/strong.mp3")) << "the kill itself is silent";
     EXPECT_TRUE(fresh->dying());
     EXPECT_FALSE(fresh->picture()->clip("glow")->isVisible);
 
@@ -71,7 +78,7 @@ TEST(BeamKindsTest, AnOgresEyeTurnsToBallsNearItOnly) {
                           Case{100, 0, -40}, Case{30, 80, -20},
                           Case{-141.4, -141.4, -20}}) {  // 200 px away: unchanged
         SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
-        MonsterField f;
+        KindField f;
         auto ogre = f.block<Ogre>("Ogre");
         f.send(BALL.collision);  // no position: nothing
         AppEvent seed("ball", "collision");
@@ -88,7 +95,7 @@ TEST(BeamKindsTest, AnOgresEyeTurnsToBallsNearItOnly) {
 }
 
 TEST(BeamKindsTest, ASkullsRedHoldsFiftyFramesThenFades) {
-    MonsterField f;
+    KindField f;
     auto skull = f.block<Skull>("Skull");
     auto red = skull->picture()->part("red");
     EXPECT_FALSE(red->isVisible);
@@ -114,7 +121,7 @@ TEST(BeamKindsTest, ASkullsRedHoldsFiftyFramesThenFades) {
 TEST(BeamKindsTest, ADyingBeamKindTakesNothingElseAndDiesOnceAtHalfASecond) {
     for (const char* kind : {"Ogre", "Skull"}) {
         SCOPED_TRACE(kind);
-        MonsterField f;
+        KindField f;
         auto b = f.block<BeamBlock>(kind);
         b->explode("Robot");
         EXPECT_TRUE(b->alive);
@@ -153,7 +160,7 @@ TEST(BeamKindsTest, TheOgreShakesUpAndDownUnlessItsRowSlidesTheSkullSideways) {
     for (const Case& c : {Case{"Ogre", false, true}, Case{"Ogre", true, false},
                           Case{"Skull", false, true}, Case{"Skull", true, true}}) {
         SCOPED_TRACE(std::string(c.kind) + (c.advancing ? " advancing" : ""));
-        MonsterField f;
+        KindField f;
         BlockPtr b = f.block(c.kind);
         b->advancing = c.advancing;
         b->explode();
@@ -171,7 +178,7 @@ TEST(BeamKindsTest, TheOgreShakesUpAndDownUnlessItsRowSlidesTheSkullSideways) {
 }
 
 TEST(BeamKindsTest, AWarnedSkullCanStillBeInfectedAWarnedOgreCannot) {
-    MonsterField f;
+    KindField f;
     auto skull = f.block("Skull");
     auto ogre = f.block("Ogre", 100, 200);
     skull->warning();
@@ -192,7 +199,7 @@ TEST(BeamKindsTest, AWarnedSkullCanStillBeInfectedAWarnedOgreCannot) {
 }
 
 TEST(BeamKindsTest, AnOgresBeamBurnsItsRowAndASkullsItsColumnButItself) {
-    MonsterField f;
+    KindField f;
     auto& grid = f.start({full("Brown"), with(full("Brown"), {{1, "Ogre"}, {5, "Skull"}}),
                           full("Brown"), full("Brown")});
     BlockPtr ogre = grid.at(2, 1), skull = grid.at(2, 5);
@@ -216,7 +223,7 @@ TEST(BeamKindsTest, AnOgresBeamBurnsItsRowAndASkullsItsColumnButItself) {
 
     // A Skull in row 3 burns the rest of its column, bottom first, and ignores its own beam.
     BlockPtr skull2;
-    MonsterField g;
+    KindField g;
     auto& grid2 = g.start({full("Brown"), full("Brown"), with(full("Brown"), {{5, "Skull"}}),
                            full("Brown")});
     skull2 = grid2.at(3, 5);

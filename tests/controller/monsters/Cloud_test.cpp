@@ -13,11 +13,11 @@ namespace {
 
 using testing::Cell;
 using testing::full;
-using testing::MonsterField;
+using testing::KindField;
 using testing::with;
 
 TEST(CloudKindsTest, ARedLosesAPairOfEyesAtEachHitItSurvivesAndWobbles) {
-    MonsterField f;
+    KindField f;
     auto red = f.block<Red>("Red");
     f.frames();
     auto upper = red->picture()->part("upperEyes");
@@ -25,6 +25,7 @@ TEST(CloudKindsTest, ARedLosesAPairOfEyesAtEachHitItSurvivesAndWobbles) {
     const double ux = upper->x, uy = upper->y, lx = lower->x;
     // A ball below: the eyes fly 10 up (away from it) while they fade; the block goes up 5.
     f.hit(red, "ball", 0, 40);
+    EXPECT_TRUE(f.playing("sfx/red1.mp3"));
     f.frames(2);
     EXPECT_NE(red->rotation, 0) << "the wobble runs";
     f.ms(100);
@@ -39,14 +40,18 @@ TEST(CloudKindsTest, ARedLosesAPairOfEyesAtEachHitItSurvivesAndWobbles) {
     EXPECT_NEAR(red->y, 200, 1e-9);
     // A ball on its right: the lower eyes go 10 to the left.
     f.hit(red, "ball", 40, 0);
+    EXPECT_TRUE(f.playing("sfx/red2.mp3"));
     f.ms(150);
     EXPECT_EQ(red->hitsLeft(), 1);
     EXPECT_NEAR(lower->x, lx - 10, 1e-6);
     EXPECT_EQ(lower->alpha, 0);
     EXPECT_EQ(f.count("block", "dead"), 0u);
+    f.quiet();
     f.hit(red);
-    f.frames(2);
+    EXPECT_TRUE(f.playing("sfx/red3.mp3"));
+    f.run(2);
     EXPECT_FALSE(red->alive) << "the third hit kills";
+    EXPECT_FALSE(f.heardIt("sfx/explode.mp3")) << "its kill makes no sound of its own";
     EXPECT_EQ(red->overlayKind(), "redCloud");
 
     // Back from the pool: both pairs home at full alpha, three hits.
@@ -76,7 +81,7 @@ TEST(CloudKindsTest, AResolvedCloudBlowsUpTheNeighboursThenTheCloudKindDies) {
                           Case{"Uno", 4, "right", {{2, 3}}, "unoCloud", "uno"},
                           Case{"Uno", 4, "left", {{2, 5}}, "unoCloud", "uno"}}) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.col) + " " + c.direction);
-        MonsterField f;
+        KindField f;
         auto& grid = f.start({full("Brown"), with(full("Brown"), {{c.col, c.kind}}),
                               full("Brown"), testing::Entry{}});
         BlockPtr cloud = grid.at(2, c.col);
@@ -109,7 +114,7 @@ TEST(CloudKindsTest, AResolvedCloudBlowsUpTheNeighboursThenTheCloudKindDies) {
 }
 
 TEST(CloudKindsTest, ARedBesideARedPassesTheCloudOn) {
-    MonsterField f;
+    KindField f;
     auto& grid = f.start({full("Brown"), with(full("Brown"), {{3, "Red"}, {4, "Red"}}),
                           full("Brown"), testing::Entry{}});
     BlockPtr first = grid.at(2, 3), second = grid.at(2, 4);
@@ -130,7 +135,7 @@ TEST(CloudKindsTest, ARedBesideARedPassesTheCloudOn) {
 }
 
 TEST(CloudKindsTest, AnUnoCracksAtItsFirstHitAndLooksAwayFromItsCloud) {
-    MonsterField f;
+    KindField f;
     int rights = 0;
     for (int i = 0; i < 20; ++i) {
         auto uno = f.block<Uno>("Uno", 60 + 10 * i, 200);
@@ -157,7 +162,7 @@ TEST(CloudKindsTest, AnUnoCracksAtItsFirstHitAndLooksAwayFromItsCloud) {
 }
 
 TEST(CloudKindsTest, ADyingUnoTakesNoOtherEffectAndDiesOnce) {
-    MonsterField f;
+    KindField f;
     auto uno = f.block<Uno>("Uno");
     uno->explode("bombBall");
     for (int i = 0; i < 2; ++i) {
@@ -179,7 +184,7 @@ TEST(CloudKindsTest, ADyingUnoTakesNoOtherEffectAndDiesOnce) {
 TEST(CloudKindsTest, BurntCloudKindsSendNoCloudAndAShakingRedCanBeInfected) {
     for (const char* kind : {"Red", "Uno"}) {
         SCOPED_TRACE(kind);
-        MonsterField f;
+        KindField f;
         BlockPtr b = f.block(kind);
         b->burn("fireBall");
         f.ms(600);
@@ -189,7 +194,7 @@ TEST(CloudKindsTest, BurntCloudKindsSendNoCloudAndAShakingRedCanBeInfected) {
         EXPECT_EQ(f.deathsOf(b)[0].text("source"), "fireBall");
         EXPECT_EQ(f.count("block", "redCloud") + f.count("block", "unoCloud"), 0u);
     }
-    MonsterField f;
+    KindField f;
     auto red = f.block<Red>("Red");
     auto uno = f.block<Uno>("Uno", 100, 200);
     red->warning();

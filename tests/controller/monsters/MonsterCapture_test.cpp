@@ -1,6 +1,7 @@
 // Headless captures at 640 x 960 of the monster kinds in action, written into
 // <build>/monster-capture/ for review: a Mouth holding a ball and spitting it, a Zombie
-// infecting its neighbour, a Ghost fading, a Sleeper's letters "z", a Bouncer lit by hits.
+// infecting its neighbour, a Ghost fading, a Sleeper's letters "z", a Bouncer lit by hits,
+// a Red's cloud, an Ogre's beam across its row and a Robot's shock over its neighbours.
 // Each also checks what must show where.
 #include <gtest/gtest.h>
 
@@ -164,6 +165,55 @@ TEST(MonsterCaptureTest, BurntPicturesAndOverlaysSitOnTheirBlocks) {
             EXPECT_NEAR(o.y + o.h / 2, centre.y, e == "burn" ? 16 : 6);
         }
     }
+}
+
+TEST(MonsterCaptureTest, ARedCloudPuffsOverBothSides) {
+    Field f;
+    // The Red alone in its row: the cloud shows over the empty cells beside it.
+    auto& grid = f.start({full("Brown"), with(Entry{}, {{4, "Red"}}), full("Brown"), Entry{}});
+    grid.at(2, 4)->explode();
+    f.ms(230);
+    const auto img = f.capture("red-cloud@2x.png");
+    ASSERT_EQ(img.width, 640);
+    for (int c : {3, 5})
+        EXPECT_FALSE(test::colorNear(Field::around(img, BlockManager::columnX(c), grid.rowY(2), 10),
+                                     BACKDROP, 20))
+            << "cloud over column " << c;
+    EXPECT_TRUE(test::colorNear(Field::around(img, BlockManager::columnX(1), grid.rowY(2), 10),
+                                BACKDROP, 12));
+}
+
+TEST(MonsterCaptureTest, AnOgreBeamCrossesItsRow) {
+    Field f;
+    auto& grid = f.start({full("Brown"), with(Entry{}, {{2, "Ogre"}}), full("Brown"), Entry{}});
+    grid.at(2, 2)->explode();
+    f.ms(420);
+    const auto img = f.capture("ogre-beam@2x.png");
+    for (int c : {1, 4, 7})
+        EXPECT_FALSE(test::colorNear(Field::around(img, BlockManager::columnX(c), grid.rowY(2), 5),
+                                     BACKDROP, 20))
+            << "beam over column " << c;
+    // A thin beam: the gaps between the rows above and below stay dark.
+    for (double gap : {grid.rowY(1) - 27, grid.rowY(3) + 33})
+        EXPECT_TRUE(test::colorNear(Field::around(img, 160, gap, 3), BACKDROP, 12)) << gap;
+}
+
+TEST(MonsterCaptureTest, ARobotShockLightsItsNeighbours) {
+    Field f;
+    auto& grid = f.start({full("Brown"), with(full("Brown"), {{4, "Robot"}}), full("Brown"),
+                          Entry{}});
+    const auto before = f.capture("robot-before@2x.png");
+    grid.at(2, 4)->explode();
+    f.frames(4);
+    const auto img = f.capture("robot-shock@2x.png");
+    auto cell = [&](const test::Image& i, int r, int c) {
+        return Field::brightness(Field::around(i, BlockManager::columnX(c), grid.rowY(r), 15));
+    };
+    int lit = 0;
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 3; c <= 5; ++c) lit += cell(img, r, c) > cell(before, r, c) + 15;
+    EXPECT_EQ(lit, 9) << "the Robot and its eight neighbours glow";
+    EXPECT_NEAR(cell(img, 2, 1), cell(before, 2, 1), 12);
 }
 
 }  // namespace

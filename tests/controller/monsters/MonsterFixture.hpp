@@ -1,56 +1,20 @@
-// A play field for the monster kinds: single blocks placed on the play group, grids of
-// chosen rows with the real resolver, and ball contacts dealt to a block directly (a touch
-// that begins and ends at once is one hit, as a ball bouncing off within 100 ms).
+// The monster play field with what the death-effect tests add: hits dealt to a block
+// directly (a touch that begins and ends at once is one hit, as a ball bouncing off within
+// 100 ms), and the deaths sent, by cell and by block.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
 #include <vector>
 
-#include "controller/BlockFactory.hpp"
-#include "controller/BlockManager.hpp"
-#include "controller/GridFixture.hpp"
+#include "controller/monsters/MonsterField.hpp"
 #include "events.hpp"
-#include "platform/Engine.hpp"
 #include "platform/Shapes.hpp"
 
 namespace iq::testing {
 
-using Entry = GridLevels::Entry;
 using Cell = BlockManager::Cell;
 
-inline Entry full(const char* name) {
-    Entry e{};
-    e.fill(name);
-    return e;
-}
-inline Entry with(Entry e, std::initializer_list<std::pair<int, const char*>> cells) {
-    for (auto [col, name] : cells) e[static_cast<std::size_t>(col - 1)] = name;
-    return e;
-}
-
-struct MonsterField : GridFixture {
-    explicit MonsterField(ScreenOptions o = {}) : GridFixture(o) {}
-
-    // One block of the kind, placed alone on the play group.
-    template <class T = Block>
-    std::shared_ptr<T> block(const std::string& kind, double x = 160, double y = 200) {
-        BlockPtr b = BlockFactory::of(*app).make(kind);
-        play->insert(b);
-        b->place(x, y);
-        return std::dynamic_pointer_cast<T>(b);
-    }
-
-    // A grid whose start rows are these, top first (a long row timer: no advance).
-    BlockManager& start(std::vector<Entry> top) {
-        std::vector<Entry> entries(top.rbegin(), top.rend());
-        auto& g = gridOn(entries, 100000);
-        g.init(play);
-        for (int i = 0; i < 200 && g.rowsMoving(); ++i) frames();
-        frames(40);
-        return g;
-    }
+struct KindField : MonsterField {
+    using MonsterField::MonsterField;
 
     // One hit of a ball of that kind from where (dx, dy) puts it beside the block.
     void hit(const BlockPtr& b, const std::string& ball = "ball", double dx = 0, double dy = 40) {
@@ -66,17 +30,17 @@ struct MonsterField : GridFixture {
         c->removeSelf();
     }
 
-    // The cells of the blocks whose deaths were sent from the n-th one on, and their sources.
+    // The cells of the blocks whose deaths were sent, from the n-th death on.
     std::vector<Cell> deadCells(std::size_t from = 0) const {
         std::vector<Cell> out;
-        auto all = events("block", "dead");
+        auto all = deaths();
         for (std::size_t i = from; i < all.size(); ++i)
             if (auto b = all[i].target.as<Block>()) out.emplace_back(b->row, b->col);
         return out;
     }
     std::vector<Sent> deathsOf(const BlockPtr& b) const {
         std::vector<Sent> out;
-        for (const Sent& s : events("block", "dead"))
+        for (const Sent& s : deaths())
             if (s.target.as<Block>() == b) out.push_back(s);
         return out;
     }

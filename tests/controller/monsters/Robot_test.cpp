@@ -13,7 +13,7 @@ namespace {
 
 using testing::Cell;
 using testing::full;
-using testing::MonsterField;
+using testing::KindField;
 using testing::Sent;
 using testing::with;
 
@@ -21,7 +21,7 @@ const std::vector<Cell> AROUND_2_2 = {{1, 2}, {1, 3}, {1, 1}, {2, 3},
                                       {2, 1}, {3, 3}, {3, 1}, {3, 2}};
 
 TEST(RobotTest, ASurvivedHitShocksTheRobotAndTheSecondBlowsUpItsNeighbours) {
-    MonsterField f;
+    KindField f;
     auto& grid = f.start({full("Brown"), with(full("Brown"), {{2, "Robot"}}), full("Brown"),
                           full("Brown")});
     BlockPtr robot = grid.at(2, 2);
@@ -57,7 +57,7 @@ TEST(RobotTest, ASurvivedHitShocksTheRobotAndTheSecondBlowsUpItsNeighbours) {
 TEST(RobotTest, BurntItBlowsUpItsNeighboursWithoutAShockFallenNothing) {
     for (bool fall : {false, true}) {
         SCOPED_TRACE(fall ? "fall" : "burn");
-        MonsterField f;
+        KindField f;
         auto& grid = f.start({full("Brown"), with(full("Brown"), {{2, "Robot"}}),
                               full("Brown"), full("Brown")});
         BlockPtr robot = grid.at(2, 2);
@@ -75,7 +75,7 @@ TEST(RobotTest, BurntItBlowsUpItsNeighboursWithoutAShockFallenNothing) {
 }
 
 TEST(RobotTest, RobotsSideBySideBlowUpInTurnAndACornerReachesWhatIsThere) {
-    MonsterField f;
+    KindField f;
     auto& grid = f.start({with(full("Brown"), {{1, "Robot"}, {2, "Robot"}}), full("Brown"),
                           testing::Entry{}, testing::Entry{}});
     BlockPtr first = grid.at(1, 1), second = grid.at(1, 2);
@@ -99,7 +99,7 @@ TEST(RobotTest, RobotsSideBySideBlowUpInTurnAndACornerReachesWhatIsThere) {
 }
 
 TEST(RobotTest, TwoBlowUpsWithinItsDelayShockTwiceAndKillOnce) {
-    MonsterField f;
+    KindField f;
     auto robot = f.block<Robot>("Robot");
     robot->explode("bombBall");
     f.ms(100);
@@ -111,7 +111,7 @@ TEST(RobotTest, TwoBlowUpsWithinItsDelayShockTwiceAndKillOnce) {
 }
 
 TEST(RobotTest, ItTwitchesEveryThreeToFiveSeconds) {
-    MonsterField f;
+    KindField f;
     auto robot = f.block<Robot>("Robot");
     auto clip = robot->picture()->clip("clip");
     int wait = robot->twitchIn();  // picked at place
@@ -133,6 +133,22 @@ TEST(RobotTest, ItTwitchesEveryThreeToFiveSeconds) {
     EXPECT_EQ(robot->picture()->part("block")->alpha, 1);
     f.frames(200);
     EXPECT_FALSE(clip->isPlaying()) << "a parked Robot does not twitch";
+}
+
+TEST(RobotTest, AnUnoInItsCloudBesideADyingRobotIsNeitherShockedNorBlownUpTwice) {
+    KindField f;
+    auto& grid = f.start({full("Brown"), with(full("Brown"), {{2, "Robot"}, {3, "Uno"}}),
+                          full("Brown"), full("Brown")});
+    BlockPtr robot = grid.at(2, 2), uno = grid.at(2, 3);
+    uno->direction = "left";  // its cloud drifts right, away from the Robot
+    uno->explode("bombBall");
+    robot->explode("bombBall");
+    EXPECT_EQ(uno->overlayKind(), "blueCloud") << "not shocked";
+    f.ms(1000);
+    ASSERT_EQ(f.deathsOf(uno).size(), 1u);
+    EXPECT_EQ(f.deathsOf(uno)[0].text("source"), "bombBall");
+    EXPECT_EQ(f.deathsOf(robot).size(), 1u);
+    EXPECT_EQ(f.count("block", "unoCloud"), 1u);
 }
 
 }  // namespace
