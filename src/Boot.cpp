@@ -28,7 +28,9 @@
 #include "plugin/Objectives/Objectives.hpp"
 #include "plugin/Text/Text.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
-#include "scene/StandInScreen.hpp"
+#include "scene/gameOver.hpp"
+#include "scene/pause.hpp"
+#include "scene/roundComplete.hpp"
 #include "scene/episode.hpp"
 #include "scene/layout.hpp"
 #include "scene/options.hpp"
@@ -59,7 +61,9 @@ void registerScenes(View& view) {
     registerModeSelectScene(view);
     registerMonstersScene(view);
     registerLayoutScene(view);  // the developer's scene chooser
-    registerStandInScreens(view);
+    registerPauseScene(view);
+    registerRoundCompleteScene(view);
+    registerGameOverScene(view);
     registerEpisodeScene(view);
     registerStoryScene(view);
     registerOptionsScene(view);

@@ -9,6 +9,7 @@
 #include "controller/BlockManager.hpp"
 #include "controller/Bumper.hpp"
 #include "controller/Hud.hpp"
+#include "controller/InfoPopup.hpp"
 #include "controller/Lines.hpp"
 #include "controller/Popup.hpp"
 #include "controller/ScoreManager.hpp"
@@ -30,7 +31,7 @@
 #include "platform/Physics.hpp"
 #include "platform/Shapes.hpp"
 #include "platform/Stage.hpp"
-#include "scene/StandInScreen.hpp"
+#include "plugin/Flurry/Flurry.hpp"
 
 namespace iq {
 
@@ -138,6 +139,7 @@ void Game::init(int firstRound) {
 
     runReset();
     if (firstRound > 1) app_.inventory().add("round", firstRound, true);
+    logReplay();
 
     Manager& bus = app_.manager();
     bus.dispatchEvent(GAME.init);
@@ -155,6 +157,14 @@ void Game::init(int firstRound) {
     hud_ = std::make_shared<Hud>(app_, static_cast<int>(app_.inventory().number("episode")));
     bus.dispatchEvent(AppEvent(GAME.startRound).with("value", app_.inventory().number("round")));
     if (firstRoundOfEpisode1()) Bumper::create(app_, play_, true);
+}
+
+void Game::logReplay() {
+    // An episode whose nine rounds are all done is being played again.
+    const int episode = static_cast<int>(app_.inventory().number("episode"));
+    if (app_.data().get("completedRound").asNumber(1) / 9 < episode) return;
+    if (auto analytics = app_.registry().get(Flurry::GLOBAL_NAME).as<Flurry>())
+        analytics->log(Flurry::replayingEpisode(episode));
 }
 
 void Game::placeFixtures() {
@@ -403,7 +413,7 @@ void Game::explanation(const std::string& phase) {
     BallManager::of(app_).pause();
     const bool hud = phase == INFO.hud.phase;
     app_.data().set(hud ? "hudShown" : "feverShown", Value(true));
-    card_ = StandInCard::open(app_, hud ? "Hud Explanation" : "Fever Explanation", [this] {
+    card_ = InfoPopup::open(app_, hud ? "Hud Explanation" : "Fever Explanation", [this] {
         setPaused(false);
         world(app_).start();
         app_.loop().resume(GROUP);

@@ -26,7 +26,7 @@ namespace iq {
 
 class Hud;
 class Wall;
-class StandInCard;
+class InfoPopup;
 
 class Game : public Object {
 public:
@@ -73,9 +73,10 @@ public:
     const platform::GroupPtr& play() const { return play_; }
     const std::shared_ptr<Hud>& hud() const { return hud_; }
     // The explanation card on show, if any.
-    std::shared_ptr<StandInCard> infoCard() const { return card_.lock(); }
+    std::shared_ptr<InfoPopup> infoCard() const { return card_.lock(); }
 
 private:
+    void logReplay();
     void onGame(const AppEvent& e);
     void onInfo(const AppEvent& e);
     void onPowerup(const AppEvent& e);
@@ -117,7 +118,7 @@ private:
     std::optional<platform::TimerHandle> slowmo_;
     platform::TimerHandle resumeTimer_;
     LoopOp slowmoCheck_;
-    std::weak_ptr<StandInCard> card_;
+    std::weak_ptr<InfoPopup> card_;
 
     bool active_ = true;
     bool pending_ = false;

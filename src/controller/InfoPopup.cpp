@@ -65,6 +65,7 @@ void InfoPopup::build(const std::string& title) {
 
     ok_ = d.newImageRect(nullptr, "img/okButton.png", {}, 99, 35);
     if (!ok_) throw AppError("InfoPopup: cannot load img/okButton.png");
+    ok_->name = "OK";  // the autopilot finds the button by this name
     auto label = d.newText(nullptr, translate(app_, c.label), 0, 0, storeFont(app_, "medFont"),
                            22, "c");
     if (picture::contentWidth(*label) > LABEL_WIDTH) picture::fitWidth(*label, LABEL_WIDTH);

@@ -1,18 +1,60 @@
-// The game-over screen over the stopped play field: Replay plays the episode again from
-// round 1, Home ends the run and goes to the title.
+// The game-over screen over the stopped play field: a hanging card with "Game Over", the
+// round reached, the monster last met in this episode and the round's block points; Replay
+// plays the episode again from round 1, Home ends the run and goes to the title. A random
+// voice line plays; the back key shows the exit alert.
 #pragma once
 
-#include "scene/StandInScreen.hpp"
+#include <memory>
+#include <string>
+
+#include "framework/core/Scope.hpp"
+#include "helpers/Scene.hpp"
+#include "platform/Group.hpp"
 
 namespace iq {
 
-class GameOverScene : public StandInScreen {
+class View;
+class SlideView;
+
+class GameOverScene : public Scene {
 public:
     static constexpr const char* NAME = "gameOver";
-    explicit GameOverScene(App& app) : StandInScreen(app, NAME) {}
+    static constexpr const char* LOOP_GROUP = "gameOver";
+    static constexpr int VOICES = 8;
+
+    explicit GameOverScene(App& app) : Scene(app, NAME) {}
+    ~GameOverScene() override;
+
+    SceneLayout layout() override;
+
+    // The kind shown on the card for an episode and round.
+    static std::string monsterFor(int episode, int round);
+
+    const platform::GroupPtr& buttons() const { return buttons_; }
+    const platform::GroupPtr& card() const { return card_; }
+    const platform::DisplayPtr& monster() const { return monster_; }
+    bool ready() const { return ready_; }
+    bool leaving() const { return leaving_; }
 
 protected:
     void build(const TablePtr& collection) override;
+
+private:
+    void animateIn();
+    void wire();
+    void onShade(const AppEvent& e);
+    void leave(const std::string& type);
+    void cleanUp();
+
+    TablePtr collection_;
+    platform::GroupPtr buttons_, card_;
+    platform::DisplayPtr monster_;
+    std::shared_ptr<SlideView> carousel_;
+    Scope tweens_, handlers_;
+    bool ready_ = false, leaving_ = false;
 };
+
+// Registers "gameOver" with the renderer.
+void registerGameOverScene(View& view);
 
 }  // namespace iq

@@ -1,22 +1,276 @@
 #include "scene/pause.hpp"
 
+#include <utility>
+
+#include "KeyRouter.hpp"
+#include "controller/menu/MenuOption.hpp"
+#include "controller/menu/MenuWidget.hpp"
 #include "events.hpp"
+#include "framework/core/Comm.hpp"
+#include "framework/core/Constants.hpp"
+#include "framework/display/Display.hpp"
+#include "framework/display/Transition.hpp"
 #include "framework/events/Manager.hpp"
 #include "helpers/View.hpp"
+#include "helpers/util/CollectionHelper.hpp"
+#include "platform/Easing.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Input.hpp"
+#include "platform/Stage.hpp"
+#include "scene/PlayScreens.hpp"
+#include "view/menu/MenuText.hpp"
 
 namespace iq {
 
-void PauseScene::build(const TablePtr& /*collection*/) {
-    App* a = &app();
-    buildScreen("Paused", "",
-                {{"Resume", [this, a] { close([a] { a->manager().dispatchEvent(GAME.resume); }); }},
-                 {"Menu", [this, a] {
-                      close([a] {
-                          a->manager().dispatchEvent(GAME.exit);
-                          View::of(*a).render("title");
-                          a->manager().dispatchEvent(NAVIGATION.title);
-                      });
-                  }}});
+namespace {
+
+using platform::Prop;
+constexpr const char* BUTTONS[] = {"menuBtn1", "menuBtn2", "menuBtn3", "menuBtn4"};
+
+}  // namespace
+
+PauseScene::~PauseScene() {
+    tweens_.clear();
+    handlers_.clear();
+    if (panel_) Display::remove(panel_);
+}
+
+SceneLayout PauseScene::layout() {
+    App& a = app();
+    const ScreenMetrics& m = Display::of(a).metrics();
+    const Value hand = storeFont(a, "handFont");
+    const double arrowSize = a.constants().get("MENUTEXTSIZEARROW").asNumber(22);
+    const double titleSize = a.constants().get("MENUTEXTSIZETITLE").asNumber(48);
+    auto l = Table::make();
+    l->set("black", Value(playscreen::blackRect(a, 0, 20)));
+    l->set("objectiveText", Value(playscreen::text(translate(a, "Objectives"), hand, arrowSize, "cl",
+                                                   m.centerX + 70, m.screenTop + 42, {255, 255, 255}, 0)));
+    l->set("objectiveArrow", Value(Table::record({{"type", Value("image")},
+                                                  {"sheet", Value(menu::SHEET)},
+                                                  {"still", Value("objectiveArrow")},
+                                                  {"x", Value(m.centerX + 60)},
+                                                  {"y", Value(m.screenTop + 39)},
+                                                  {"alpha", Value(0)},
+                                                  {"name", Value("objectiveArrow")}})));
+    l->set("pausedText", Value(playscreen::text(translate(a, "Paused"), hand, titleSize + 10, "c",
+                                                m.centerX, menu::row(m, 0.28), {255, 255, 255})));
+    const std::pair<const char*, double> options[] = {
+        {"Resume", 0.42}, {"Options", 0.55}, {"Monsters", 0.68}, {"Menu", 0.81}};
+    for (int i = 0; i < 4; ++i) {
+        auto d = menu::widgetDescriptor("MenuOption", options[i].first, m.centerX,
+                                        menu::row(m, options[i].second));
+        l->set(BUTTONS[i], Value(d));
+    }
+    return l;
+}
+
+void PauseScene::build(const TablePtr& collection) {
+    App& a = app();
+    collection_ = collection ? collection : Table::make();
+    const ScreenMetrics& m = Display::of(a).metrics();
+    const Value hand = storeFont(a, "handFont");
+
+    auto paused = playscreen::shadowed(a, playscreen::element(collection_, "pausedText"), hand, 1, 2,
+                                       {0, 38, 76, 255});
+    if (paused) playscreen::fitTo(*paused, m.screenWidth * 0.7);
+    auto objective = playscreen::shadowed(a, playscreen::element(collection_, "objectiveText"), hand,
+                                          1, 1, {0, 0, 0});
+    if (objective) {
+        objective->name = "objectiveText";
+        objective->alpha = 0;
+        objective->setShadowAlpha(0.4);
+        objective->setReferencePoint(platform::Anchor::CenterLeft);
+        playscreen::fitTo(*objective, 80);
+        objective->x = m.centerX + 70;
+        objective->y = m.screenTop + 42;
+    }
+    black_ = playscreen::element(collection_, "black");
+    // Named by their types, so a driver finds them.
+    for (const char* key : BUTTONS)
+        if (auto b = playscreen::element<MenuOption>(collection_, key)) b->name = b->type();
+
+    panel_ = Display::of(a).newGroup();
+    panel_->name = NAME;
+    for (const auto& e : {playscreen::element(collection_, "objectiveArrow"),
+                          platform::DisplayPtr(objective), platform::DisplayPtr(paused),
+                          playscreen::element(collection_, BUTTONS[0]),
+                          playscreen::element(collection_, BUTTONS[1]),
+                          playscreen::element(collection_, BUTTONS[2]),
+                          playscreen::element(collection_, BUTTONS[3]), black_})
+        if (e) panel_->insert(e);
+    panel_->setReferencePoint(platform::Anchor::BottomCenter);
+    a.engine().stage().root()->insert(panel_);
+    // The objectives shade joins this screen with the objectives plug-in's shade.
+
+    std::weak_ptr<Scene> weak = weak_from_this();
+    const NavToken mine = setNavButton(a, [weak, &a](const platform::KeyEvent& e) {
+        if (weak.lock() && e.keyName == "back" && e.phase == platform::KeyPhase::Down)
+            playscreen::showExitAlert(a);
+        return true;
+    });
+    scope().defer([&a, mine] { clearNavButton(a, mine); });
+    animateIn();
+}
+
+void PauseScene::animateIn() {
+    App& a = app();
+    Transition& tr = Transition::of(a);
+    platform::TweenParams in;
+    in.time = 100;
+    in.easing = platform::easing::outQuad;
+    in.set(Prop::Alpha, 0);
+    tweens_.track(tr.from(panel_, in));
+    std::weak_ptr<Scene> weak = weak_from_this();
+    const double delays[] = {100, 175, 250, 325};
+    for (int i = 0; i < 4; ++i) {
+        auto b = playscreen::element(collection_, BUTTONS[i]);
+        if (!b) continue;
+        platform::TweenParams p;
+        p.time = 150;
+        p.delay = delays[i];
+        p.easing = platform::easing::outQuad;
+        p.set(Prop::Alpha, 0).set(Prop::XScale, b->xScale * 0.5).set(Prop::YScale, b->yScale * 0.5);
+        if (i == 3)
+            p.onComplete = [weak, this](const platform::DisplayPtr&) {
+                if (weak.lock()) wire();
+            };
+        tweens_.track(tr.from(b, p));
+    }
+    if (!playscreen::objectiveProgress(a)) return;
+    auto text = panel_->child(2), arrow = playscreen::element(collection_, "objectiveArrow");
+    if (text && text != arrow) {
+        platform::TweenParams p;
+        p.time = 100;
+        p.delay = 600;
+        p.easing = platform::easing::outQuad;
+        p.set(Prop::Alpha, 1);
+        tweens_.track(tr.to(text, p));
+    }
+    if (arrow) {
+        platform::TweenParams p;
+        p.time = 150;
+        p.delay = 600;
+        p.easing = platform::easing::outQuad;
+        p.set(Prop::Alpha, 1).set(Prop::X, arrow->x - 5).set(Prop::Y, arrow->y - 5);
+        tweens_.track(tr.to(arrow, p));
+    }
+}
+
+void PauseScene::wire() {
+    if (leaving_ || wired_) return;
+    wired_ = true;
+    Manager& bus = app().manager();
+    std::weak_ptr<Scene> weak = weak_from_this();
+    auto onWidget = [weak, this](const AppEvent& e) {
+        if (weak.lock()) onButton(e.get("type").textOr(""));
+    };
+    bus.listen(handlers_, "menuOption", onWidget);
+    bus.listen(handlers_, "menuBlock", onWidget);
+    bus.listen(handlers_, "pullDown", [weak, this](const AppEvent& e) {
+        if (weak.lock()) onShade(e);
+    });
+    if (black_) {
+        blackTouch_ = black_->addTouchListener(&Manager::killTouch<const platform::TouchEvent&>);
+        handlers_.defer([this] {
+            if (black_ && blackTouch_) black_->removeTouchListener(blackTouch_);
+            blackTouch_ = 0;
+        });
+    }
+}
+
+void PauseScene::unwire() {
+    wired_ = false;
+    handlers_.clear();
+}
+
+void PauseScene::onShade(const AppEvent& e) {
+    if (!black_) return;
+    platform::TweenParams p;
+    if (e.phase == "in") {
+        p.time = 200;
+        p.set(Prop::Alpha, DIM_ALPHA);
+    } else if (e.phase == "out") {
+        p.time = 150;
+        p.set(Prop::Alpha, 0);
+    } else {
+        return;
+    }
+    tweens_.track(Transition::of(app()).to(black_, p));
+}
+
+void PauseScene::onButton(const std::string& type) {
+    if (leaving_ || confirming_) return;
+    App& a = app();
+    if (type == "Menu") {
+        confirming_ = true;
+        std::weak_ptr<Scene> weak = weak_from_this();
+        // The answer comes later; No leaves the screen as it was.
+        playscreen::confirm(a, "Progress lost", [weak, this, &a](bool yes) {
+            if (!weak.lock()) return;
+            confirming_ = false;
+            if (!yes || leaving_) return;
+            leaving_ = true;
+            clearNavButton(a);
+            unwire();
+            a.manager().dispatchEvent(GAME.exit);
+            depart([this, &a] {
+                View::of(a).render("title");
+                a.manager().dispatchEvent(NAVIGATION.title);
+            });
+        });
+        return;
+    }
+    std::string next;
+    if (type == "Options" || type == "Monsters") {
+        next = type == "Options" ? "options" : "monsters";
+        if (!View::of(a).hasScene(next)) {
+            a.comm().alert("Pause: there is no screen named " + next + " in this build");
+            return;
+        }
+    } else if (type != "Resume") {
+        return;
+    }
+    leaving_ = true;
+    unwire();
+    clearNavButton(a);
+    depart([&a, next] {
+        if (next.empty())
+            a.manager().dispatchEvent(GAME.resume);
+        else
+            View::of(a).render(next);
+    });
+}
+
+void PauseScene::depart(std::function<void()> then) {
+    App& a = app();
+    Transition& tr = Transition::of(a);
+    tweens_.clear();
+    platform::TweenParams fade;
+    fade.time = OUT_MS;
+    fade.easing = platform::easing::inOutQuad;
+    fade.set(Prop::Alpha, 0);
+    std::weak_ptr<Scene> weak = weak_from_this();
+    fade.onComplete = [weak, this, then = std::move(then)](const platform::DisplayPtr&) {
+        auto self = weak.lock();
+        if (!self) return;
+        then();
+        cleanUp();
+    };
+    tweens_.track(tr.to(panel_, fade));
+}
+
+void PauseScene::cleanUp() {
+    auto self = shared_from_this();
+    for (const char* key : BUTTONS)
+        if (auto b = playscreen::element<MenuOption>(collection_, key)) b->clean();
+    Display::remove(panel_);
+    panel_.reset();
+    collection_.reset();
+    Scene::leave();
+}
+
+void registerPauseScene(View& view) {
+    view.registerScene(PauseScene::NAME, [](App& a) -> ScenePtr { return std::make_shared<PauseScene>(a); });
 }
 
 }  // namespace iq

@@ -1,18 +1,58 @@
-// The pause screen over the stopped play field: Resume goes back to play, Menu ends the run
-// and goes to the title.
+// The pause screen over the stopped play field: "Paused" and four options, Resume (back to
+// play), Options and Monsters (their screens come back here), and Menu (after a
+// confirmation the run ends and the title comes). The objectives caption and arrow come in
+// once the player has made objective progress. The back key shows the exit alert.
 #pragma once
 
-#include "scene/StandInScreen.hpp"
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/Scope.hpp"
+#include "helpers/Scene.hpp"
+#include "platform/Group.hpp"
+#include "platform/Tweens.hpp"
 
 namespace iq {
 
-class PauseScene : public StandInScreen {
+class View;
+
+class PauseScene : public Scene {
 public:
     static constexpr const char* NAME = "pause";
-    explicit PauseScene(App& app) : StandInScreen(app, NAME) {}
+    static constexpr double OUT_MS = 200;
+    static constexpr double DIM_ALPHA = 0.7;
+
+    explicit PauseScene(App& app) : Scene(app, NAME) {}
+    ~PauseScene() override;
+
+    SceneLayout layout() override;
+
+    const platform::GroupPtr& panel() const { return panel_; }
+    bool ready() const { return wired_; }
+    bool leaving() const { return leaving_; }
 
 protected:
     void build(const TablePtr& collection) override;
+
+private:
+    void animateIn();
+    void wire();
+    void unwire();
+    void onButton(const std::string& type);
+    void onShade(const AppEvent& e);
+    void depart(std::function<void()> then);
+    void cleanUp();
+
+    TablePtr collection_;
+    platform::GroupPtr panel_;
+    platform::DisplayPtr black_;
+    Scope tweens_, handlers_;
+    platform::DisplayObject::ListenerId blackTouch_ = 0;
+    bool wired_ = false, leaving_ = false, confirming_ = false;
 };
+
+// Registers "pause" with the renderer.
+void registerPauseScene(View& view);
 
 }  // namespace iq

@@ -42,6 +42,18 @@ platform::DisplayPtr onStage(test::PlayRun& r, const std::string& name) {
     return nullptr;
 }
 
+// The first object of that name anywhere on the stage, or null.
+platform::DisplayPtr onStageDeep(test::PlayRun& r, const std::string& name,
+                                 platform::GroupPtr group = nullptr) {
+    if (!group) group = r.app().engine().stage().root();
+    for (const auto& c : group->children()) {
+        if (c->name == name && !c->removed()) return c;
+        if (auto g = std::dynamic_pointer_cast<platform::Group>(c))
+            if (auto found = onStageDeep(r, name, g)) return found;
+    }
+    return nullptr;
+}
+
 TEST(GameTest, TheAutopilotWinsEpisodeOneRoundOneAndGoesOnToRoundTwo) {
     test::PlayRun run({.episode = 1, .round = 1});
     Game& game = Game::of(run.app());
@@ -167,7 +179,6 @@ TEST(GameTest, PauseAndResumeCarryOutACompletionThatCameWhilePaused) {
     EXPECT_TRUE(paused(run));
     EXPECT_TRUE(app.loop().isPaused("game"));
     ASSERT_TRUE(run.until("render", "ended", SECOND, "com.scene.pause"));
-    run.harness().key("back");  // the pause screen's own back key resumes
     run.harness().lifecycle(platform::Lifecycle::Suspend);
     run.step(2);
     EXPECT_EQ(run.count("game", "pause"), 1) << "a paused game does not pause again";
@@ -176,6 +187,11 @@ TEST(GameTest, PauseAndResumeCarryOutACompletionThatCameWhilePaused) {
     EXPECT_EQ(run.count("game", "resume"), 0);
     app.manager().dispatchEvent(GAME.roundComplete);
     EXPECT_TRUE(game.completionPending());
+    run.step(SECOND);  // the pause screen's buttons have come in
+    const platform::DisplayPtr resume = onStageDeep(run, "Resume");
+    ASSERT_TRUE(resume);
+    const platform::Rect r = resume->contentBounds();
+    run.harness().tap(r.x + r.w / 2, r.y + r.h / 2);
     ASSERT_TRUE(run.until("game", "resume", SECOND));
     EXPECT_TRUE(game.active());
     run.step(SECOND);

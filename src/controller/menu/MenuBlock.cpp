@@ -39,6 +39,17 @@ void MenuBlock::start() {
         scope_.defer([timer]() mutable { timer.cancel(); });
         scope_.defer([this] { Transition::cancel(std::exchange(glints_, {})); });
     }
+    setTouchEnabled(true);
+}
+
+void MenuBlock::setTouchEnabled(bool on) {
+    if (on == (touchListener_ != 0)) return;
+    if (!on) {
+        removeTouchListener(touchListener_);
+        touchListener_ = 0;
+        return;
+    }
+    std::weak_ptr<MenuBlock> weak = std::static_pointer_cast<MenuBlock>(shared_from_this());
     touchListener_ = addTouchListener([weak](const platform::TouchEvent& e) {
         auto self = weak.lock();
         return self ? self->onTouch(e) : true;

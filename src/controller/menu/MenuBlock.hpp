@@ -31,6 +31,8 @@ public:
     // group itself.
     void clean() override;
     bool listening() const { return touchListener_ != 0; }
+    // Detaches (false) or attaches again (true) the touch listener; the bob goes on.
+    void setTouchEnabled(bool on);
     double bobDivisor() const { return divisor_; }
 
 private:

@@ -1,0 +1,184 @@
+// The pause screen over a paused round: Menu asks first and its Yes ends the run for the
+// title once, No and the back key leave the screen as it was, Resume goes back to play,
+// Options and Monsters come back to the pause screen, taps and keys while it leaves start
+// nothing more, and the objectives caption comes only with objective progress.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "controller/Game.hpp"
+#include "controller/menu/MenuOption.hpp"
+#include "framework/core/Data.hpp"
+#include "helpers/View.hpp"
+#include "model/Translations.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Physics.hpp"
+#include "platform/Stage.hpp"
+#include "support/MenuFixture.hpp"
+#include "support/PlayRun.hpp"
+
+namespace iq {
+namespace {
+
+using testing::findWidget;
+
+constexpr int SECOND = 30;
+
+platform::DisplayPtr named(const platform::GroupPtr& g, const std::string& name) {
+    for (const auto& c : g->children()) {
+        if (c->name == name && !c->removed()) return c;
+        if (auto sub = std::dynamic_pointer_cast<platform::Group>(c))
+            if (auto found = named(sub, name)) return found;
+    }
+    return nullptr;
+}
+
+// A screen reached from the pause screen that goes back where it came from, as the options
+// screen and the monster gallery do: the store's `scene` names it while it is built.
+struct ReturningScene : Scene {
+    ReturningScene(App& a, const char* name, std::string* from) : Scene(a, name), from_(from) {}
+    void build(const TablePtr&) override {
+        *from_ = app().data().get("scene").textOr("");
+        std::weak_ptr<Scene> weak = weak_from_this();
+        App& a = app();
+        std::string back = *from_;
+        timer_ = a.engine().timers().performWithDelay(500, [weak, &a, back](const platform::TimerEvent&) {
+            auto self = weak.lock();
+            if (!self) return;
+            View::of(a).render(back);
+            self->leave();
+        });
+    }
+    std::string* from_;
+    platform::ScopedTimer timer_;
+};
+
+struct Paused {
+    Paused() {
+        View& view = View::of(app());
+        for (const char* name : {"options", "monsters"})
+            view.registerScene(name, [this, name](App& a) -> ScenePtr {
+                return std::make_shared<ReturningScene>(a, name, &from);
+            });
+    }
+    App& app() { return run.app(); }
+    test::Harness& h() { return run.harness(); }
+    // Pauses with the back key during play and waits for the buttons to come in.
+    bool pause(const std::function<void()>& justBefore = {}) {
+        if (!run.until("game", "ballLaunch", 10 * SECOND)) return false;
+        run.step(SECOND);
+        if (justBefore) justBefore();
+        h().key("back");
+        if (!run.until("render", "ended", SECOND, "com.scene.pause")) return false;
+        run.step(SECOND / 2);
+        return true;
+    }
+    void tap(const char* type) {
+        auto w = findWidget<MenuOption>(h(), type);
+        ASSERT_TRUE(w) << type;
+        const auto r = w->contentBounds();
+        h().tap(r.x + r.w / 2, r.y + r.h / 2);
+    }
+
+    test::PlayRun run{{.episode = 2, .round = 1, .pilot = {.drawLines = true, .goOn = false}}};
+    std::string from;
+};
+
+TEST(PauseScreen, MenuAsksFirstAndYesEndsTheRunForTheTitleOnce) {
+    Paused p;
+    ASSERT_TRUE(p.pause());
+    p.tap("Menu");
+    auto alert = p.h().activeAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, translate(p.app(), "Are you sure?"));
+    EXPECT_EQ(alert->message, translate(p.app(), "Progress lost"));
+    ASSERT_TRUE(p.h().answerAlert(2));  // No
+    p.run.step(SECOND);
+    EXPECT_TRUE(findWidget<MenuOption>(p.h(), "Resume")) << "No leaves the screen as it was";
+    EXPECT_EQ(p.run.count("game", "exit"), 0);
+
+    p.h().key("back");  // the exit alert, answered No
+    p.run.step();
+    alert = p.h().activeAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->message.empty());
+    ASSERT_TRUE(p.h().answerAlert(2));
+
+    p.tap("Menu");
+    ASSERT_TRUE(p.h().answerAlert(1));  // Yes
+    p.run.step();
+    EXPECT_EQ(p.run.count("game", "exit"), 1) << "the run ends before the fade";
+    p.h().key("back");  // while the screen fades out
+    p.tap("Resume");
+    p.run.step(SECOND);
+    EXPECT_EQ(p.run.count("navigation", "title"), 1);
+    EXPECT_EQ(p.run.count("render", "ended", "com.scene.title"), 1);
+    EXPECT_EQ(p.run.count("game", "resume"), 0);
+    EXPECT_FALSE(Game::of(p.app()).running());
+    EXPECT_FALSE(named(p.h().engine().stage().root(), "pause")) << "the screen is gone";
+}
+
+TEST(PauseScreen, ResumeGoesBackToPlayAndNothingElseWhileItLeaves) {
+    Paused p;
+    ASSERT_TRUE(p.pause());
+    Game& game = Game::of(p.app());
+    p.tap("Resume");
+    p.h().key("back");
+    p.tap("Menu");
+    ASSERT_TRUE(p.run.until("game", "resume", SECOND));
+    EXPECT_FALSE(p.h().activeAlert()) << "no alert while the screen leaves";
+    EXPECT_TRUE(game.active());
+    p.run.step(2 * SECOND);  // play goes on 1400 ms after the resume
+    EXPECT_TRUE(p.app().engine().physics().world().isRunning());
+    EXPECT_EQ(p.run.count("game", "resume"), 1);
+    EXPECT_EQ(p.run.count("game", "exit"), 0);
+    p.h().key("back");
+    p.run.step();
+    EXPECT_EQ(p.run.count("game", "pause"), 2) << "the back key pauses again";
+}
+
+TEST(PauseScreen, OptionsAndMonstersComeBackToThePauseScreen) {
+    for (const char* type : {"Options", "Monsters"}) {
+        Paused p;
+        ASSERT_TRUE(p.pause());
+        p.tap(type);
+        const std::string next = type == std::string("Options") ? "options" : "monsters";
+        ASSERT_TRUE(p.run.until("render", "ended", SECOND, "com.scene." + next)) << type;
+        EXPECT_EQ(p.from, "pause");
+        ASSERT_TRUE(p.run.until("render", "ended", SECOND, "com.scene.pause")) << type;
+        EXPECT_FALSE(Game::of(p.app()).active()) << "play stays paused";
+        p.run.step(SECOND);
+        EXPECT_EQ(p.run.count("render", "ended", "com.scene.pause"), 2);
+        p.tap("Resume");
+        ASSERT_TRUE(p.run.until("game", "resume", SECOND)) << "a new screen, working";
+    }
+}
+
+TEST(PauseScreen, TheObjectivesCaptionComesOnlyWithProgress) {
+    struct Case {
+        int set;
+        bool firstDone;
+        bool shown;
+    };
+    for (const Case& c : {Case{1, false, false}, Case{1, true, true}, Case{2, false, true}}) {
+        Paused p;
+        App& a = p.app();
+        // Set as the pause comes, after whatever the round's play has done.
+        ASSERT_TRUE(p.pause([&] {
+            auto flags = Table::list({Value(c.firstDone), Value(false), Value(false)});
+            auto list = Table::list({Value(flags), Value(Table::list({Value(false), Value(false), Value(false)}))});
+            a.data().set("objectivesList", Value(list), true);
+            a.data().set("objectivesSet", Value(c.set), true);
+        }));
+        p.run.step(SECOND);
+        auto text = named(p.h().engine().stage().root(), "objectiveText");
+        auto arrow = named(p.h().engine().stage().root(), "objectiveArrow");
+        ASSERT_TRUE(text && arrow);
+        EXPECT_NEAR(text->alpha, c.shown ? 1 : 0, 0.01) << c.set << c.firstDone;
+        EXPECT_NEAR(arrow->alpha, c.shown ? 1 : 0, 0.01);
+    }
+}
+
+}  // namespace
+}  // namespace iq
