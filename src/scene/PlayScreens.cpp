@@ -3,7 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "KeyRouter.hpp"
 #include "framework/core/Data.hpp"
+#include "framework/display/DisplayMethods.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/TextObject.hpp"
 #include "framework/util/Audio.hpp"
@@ -12,6 +14,7 @@
 #include "platform/Native.hpp"
 #include "platform/Random.hpp"
 #include "view/PictureParts.hpp"
+#include "view/SlideView.hpp"
 
 namespace iq::playscreen {
 
@@ -40,6 +43,35 @@ void showExitAlert(App& app) {
                               [&engine](int button) {
                                   if (button == 1) engine.native().quit();
                               });
+}
+
+void askToQuitOnBackKey(App& app, Scope& scope, std::weak_ptr<void> alive) {
+    const NavToken mine = setNavButton(app, [alive, &app](const platform::KeyEvent& e) {
+        if (!alive.expired() && e.keyName == "back" && e.phase == platform::KeyPhase::Down)
+            showExitAlert(app);
+        return true;
+    });
+    scope.defer([&app, mine] { clearNavButton(app, mine); });
+}
+
+void addPhotoCard(App& app, const platform::GroupPtr& group) {
+    Display& d = Display::of(app);
+    auto shadow = d.newImageRect(group, "img/photoBg.png", {}, PHOTO_W, PHOTO_H);
+    shadow->x = 8;
+    shadow->y = 5;
+    DisplayMethods::setFillColor(shadow, 0, 0, 0);
+    shadow->alpha = 0.2;
+    d.newImageRect(group, "img/photoBg.png", {}, PHOTO_W, PHOTO_H);
+}
+
+std::shared_ptr<SlideView> hangCards(App& app, std::vector<platform::GroupPtr> cards) {
+    SlideViewOptions o;
+    o.slides = std::move(cards);
+    o.w = 200;
+    o.h = 225;
+    o.buffer = 120;
+    o.separation = 20;
+    return SlideView::make(app, std::move(o));
 }
 
 void confirm(App& app, const std::string& messageKey, std::function<void(bool yes)> answered) {

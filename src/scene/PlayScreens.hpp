@@ -7,16 +7,25 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "framework/core/Scope.hpp"
 #include "framework/u.hpp"
 #include "platform/DisplayObject.hpp"
 #include "platform/Value.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
 
+namespace iq {
+class SlideView;
+}
+
 namespace iq::playscreen {
 
 // The back key's alert: the language's "exit", no message, Yes (quits) and No (closes).
 void showExitAlert(App& app);
+// Sets the back key to show the exit alert while `alive` lasts; cleared with the scope
+// unless a later screen has set its own handler by then.
+void askToQuitOnBackKey(App& app, Scope& scope, std::weak_ptr<void> alive);
 // "Are you sure?" with a message key, Yes and No, and one of the three areYouSure voices;
 // answered calls answered with true for Yes, false for No or a dismissal.
 void confirm(App& app, const std::string& messageKey, std::function<void(bool yes)> answered);
@@ -45,6 +54,12 @@ std::shared_ptr<T> element(const TablePtr& collection, const char* key) {
 // A drop-shadow text made of a built text: font, offset (dx, dy) and shadow colour.
 DropShadowTextPtr shadowed(App& app, const platform::DisplayPtr& text, const Value& font,
                            double dx, double dy, std::initializer_list<double> rgba);
+// A photo card into a group: the picture 265 x 270 about (0, 0) over its black shadow
+// offset by (8, 5) at alpha 0.2.
+void addPhotoCard(App& app, const platform::GroupPtr& group);
+inline constexpr double PHOTO_W = 265, PHOTO_H = 270;
+// The hanging carousel of these screens (200 x 225 slides, buffer 120, separation 20).
+std::shared_ptr<SlideView> hangCards(App& app, std::vector<platform::GroupPtr> cards);
 // Scales an object down evenly to a width when it is wider.
 void fitTo(platform::DisplayObject& o, double width);
 

@@ -39,7 +39,6 @@ struct Slot {
     double x, y, rotation;
 };
 constexpr Slot SLOTS[] = {{-65, -49, -20}, {0, -59, 0}, {65, -49, 20}};
-constexpr double CARD_W = 265, CARD_H = 270;
 
 std::string key(const char* stem, int episode) { return stem + std::to_string(episode); }
 
@@ -111,12 +110,7 @@ void EpisodeEnd::build() {
 
     card_ = d.newGroup();
     card_->name = "episodeEndCard";
-    auto shadow = d.newImageRect(card_, "img/photoBg.png", {}, CARD_W, CARD_H);
-    shadow->x = 8;
-    shadow->y = 5;
-    DisplayMethods::setFillColor(shadow, 0, 0, 0);
-    shadow->alpha = 0.2;
-    d.newImageRect(card_, "img/photoBg.png", {}, CARD_W, CARD_H);
+    playscreen::addPhotoCard(app_, card_);
     const double fit = picture::contentWidth(*card_) * 0.8;
 
     auto total = d.newText(nullptr, thousands(Value(results_.points)), 0, 26, storeFont(app_, "medFont"), 62);

@@ -133,26 +133,14 @@ void GameOverScene::build(const TablePtr& collection) {
         part->y -= cardY;
     }
     card_->props.set("xHookAdjustment", Value(5));
-    SlideViewOptions o;
-    o.slides = {card_};
-    o.w = 200;
-    o.h = 225;
-    o.buffer = 120;
-    o.separation = 20;
-    carousel_ = SlideView::make(a, o);
+    carousel_ = playscreen::hangCards(a, {card_});
     if (auto black2 = el("black2")) root->insert(black2);
     // The objectives shade joins this screen with the objectives plug-in's shade.
 
     animateIn();
     playscreen::playVoice(a, "sfx/gameOver", VOICES, true);
 
-    std::weak_ptr<Scene> weak = weak_from_this();
-    const NavToken mine = setNavButton(a, [weak, &a](const platform::KeyEvent& e) {
-        if (weak.lock() && e.keyName == "back" && e.phase == platform::KeyPhase::Down)
-            playscreen::showExitAlert(a);
-        return true;
-    });
-    scope().defer([&a, mine] { clearNavButton(a, mine); });
+    playscreen::askToQuitOnBackKey(a, scope(), weak_from_this());
 }
 
 void GameOverScene::animateIn() {

@@ -102,13 +102,7 @@ void PauseScene::build(const TablePtr& collection) {
     a.engine().stage().root()->insert(panel_);
     // The objectives shade joins this screen with the objectives plug-in's shade.
 
-    std::weak_ptr<Scene> weak = weak_from_this();
-    const NavToken mine = setNavButton(a, [weak, &a](const platform::KeyEvent& e) {
-        if (weak.lock() && e.keyName == "back" && e.phase == platform::KeyPhase::Down)
-            playscreen::showExitAlert(a);
-        return true;
-    });
-    scope().defer([&a, mine] { clearNavButton(a, mine); });
+    playscreen::askToQuitOnBackKey(a, scope(), weak_from_this());
     animateIn();
 }
 

@@ -34,7 +34,7 @@ namespace iq {
 namespace {
 
 using platform::Prop;
-constexpr double CARD_W = 265, CARD_H = 270;
+constexpr double CARD_W = playscreen::PHOTO_W;
 
 std::string digits(long long n) { return thousands(Value(static_cast<double>(n))); }
 
@@ -128,12 +128,7 @@ void RoundCompleteScene::build(const TablePtr& collection) {
     // The tally card.
     card_ = d.newGroup();
     card_->name = "tallyCard";
-    auto shadow = d.newImageRect(card_, "img/photoBg.png", {}, CARD_W, CARD_H);
-    shadow->x = 8;
-    shadow->y = 5;
-    DisplayMethods::setFillColor(shadow, 0, 0, 0);
-    shadow->alpha = 0.2;
-    d.newImageRect(card_, "img/photoBg.png", {}, CARD_W, CARD_H);
+    playscreen::addPhotoCard(a, card_);
     score_ = playscreen::shadowed(a, element("score"), storeFont(a, "medFont"), 1, 2, {99, 96, 94});
     if (score_) {
         // Fitted to the total it ends on; it counts up from 0.
@@ -159,27 +154,16 @@ void RoundCompleteScene::build(const TablePtr& collection) {
     }
     a.data().save();
 
-    SlideViewOptions o;
-    o.slides = {card_};
-    if (end_) o.slides.push_back(end_->card());
-    o.w = 200;
-    o.h = 225;
-    o.buffer = 120;
-    o.separation = 20;
-    carousel_ = SlideView::make(a, o);
+    std::vector<platform::GroupPtr> cards{card_};
+    if (end_) cards.push_back(end_->card());
+    carousel_ = playscreen::hangCards(a, std::move(cards));
     if (auto black2 = element("black2")) root->insert(black2);
     if (auto next = element("nextBtn")) root->insert(next);
 
     intro();
     playscreen::playVoice(a, "sfx/roundComplete", VOICES, true);
 
-    std::weak_ptr<Scene> weak = weak_from_this();
-    const NavToken mine = setNavButton(a, [weak, &a](const platform::KeyEvent& e) {
-        if (weak.lock() && e.keyName == "back" && e.phase == platform::KeyPhase::Down)
-            playscreen::showExitAlert(a);
-        return true;
-    });
-    scope().defer([&a, mine] { clearNavButton(a, mine); });
+    playscreen::askToQuitOnBackKey(a, scope(), weak_from_this());
 }
 
 void RoundCompleteScene::after(double ms, std::function<void()> fn) {

@@ -22,6 +22,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Physics.hpp"
 #include "platform/Stage.hpp"
+#include "support/MenuFixture.hpp"
 #include "support/PlayRun.hpp"
 #include "view/HudView.hpp"
 
@@ -39,18 +40,6 @@ platform::DisplayPtr onStage(test::PlayRun& r, const std::string& name) {
     const auto& kids = r.app().engine().stage().root()->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         if ((*it)->name == name && !(*it)->removed()) return *it;
-    return nullptr;
-}
-
-// The first object of that name anywhere on the stage, or null.
-platform::DisplayPtr onStageDeep(test::PlayRun& r, const std::string& name,
-                                 platform::GroupPtr group = nullptr) {
-    if (!group) group = r.app().engine().stage().root();
-    for (const auto& c : group->children()) {
-        if (c->name == name && !c->removed()) return c;
-        if (auto g = std::dynamic_pointer_cast<platform::Group>(c))
-            if (auto found = onStageDeep(r, name, g)) return found;
-    }
     return nullptr;
 }
 
@@ -188,7 +177,7 @@ TEST(GameTest, PauseAndResumeCarryOutACompletionThatCameWhilePaused) {
     app.manager().dispatchEvent(GAME.roundComplete);
     EXPECT_TRUE(game.completionPending());
     run.step(SECOND);  // the pause screen's buttons have come in
-    const platform::DisplayPtr resume = onStageDeep(run, "Resume");
+    const platform::DisplayPtr resume = testing::findNamed(run.app().engine().stage().root(), "Resume");
     ASSERT_TRUE(resume);
     const platform::Rect r = resume->contentBounds();
     run.harness().tap(r.x + r.w / 2, r.y + r.h / 2);

@@ -22,17 +22,10 @@ namespace iq {
 namespace {
 
 using testing::findWidget;
+constexpr auto named = testing::findNamed;
 
 constexpr int SECOND = 30;
 
-platform::DisplayPtr named(const platform::GroupPtr& g, const std::string& name) {
-    for (const auto& c : g->children()) {
-        if (c->name == name && !c->removed()) return c;
-        if (auto sub = std::dynamic_pointer_cast<platform::Group>(c))
-            if (auto found = named(sub, name)) return found;
-    }
-    return nullptr;
-}
 
 // A screen reached from the pause screen that goes back where it came from, as the options
 // screen and the monster gallery do: the store's `scene` names it while it is built.

@@ -35,6 +35,7 @@ namespace iq {
 namespace {
 
 using testing::findWidget;
+constexpr auto named = testing::findNamed;
 using testing::MenuFixture;
 
 constexpr int SECOND = 30;
@@ -193,15 +194,6 @@ TEST(EpisodeEnd, TheGameNetworkGetsTheScoreAndTheAchievementByTitle) {
 
 // --- the screen over a round of play ---------------------------------------------------------
 
-// The first object of that name on the stage, searched through every group.
-platform::DisplayPtr named(const platform::GroupPtr& g, const std::string& name) {
-    for (const auto& c : g->children()) {
-        if (c->name == name && !c->removed()) return c;
-        if (auto sub = std::dynamic_pointer_cast<platform::Group>(c))
-            if (auto found = named(sub, name)) return found;
-    }
-    return nullptr;
-}
 
 struct WonRound {
     explicit WonRound(int episode, int round, int seed = 1)

@@ -67,6 +67,16 @@ std::shared_ptr<W> findWidget(test::Harness& h, const std::string& type) {
     return findWidget<W>(h.engine().stage().root(), type);
 }
 
+// The first object of that name on the stage (searched through every group), or null.
+inline platform::DisplayPtr findNamed(const platform::GroupPtr& group, const std::string& name) {
+    for (const auto& c : group->children()) {
+        if (c->name == name && !c->removed()) return c;
+        if (auto g = std::dynamic_pointer_cast<platform::Group>(c))
+            if (auto found = findNamed(g, name)) return found;
+    }
+    return nullptr;
+}
+
 // How many times the bus carried a line containing the text.
 inline int logged(const test::Harness& h, const std::string& text) {
     int n = 0;
