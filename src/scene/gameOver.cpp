@@ -1,6 +1,7 @@
 #include "scene/gameOver.hpp"
 
 #include "KeyRouter.hpp"
+#include "controller/MonstersAnimation.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuWidget.hpp"
 #include "events.hpp"
@@ -109,6 +110,7 @@ void GameOverScene::build(const TablePtr& collection) {
     const std::string kind = monsterFor(static_cast<int>(inv.number("episode")),
                                         static_cast<int>(inv.number("round")));
     auto monster = a.getOrMake<BlockView>().make(kind);
+    idle_ = MonstersAnimation::add(a, monster, kind);
     monster->xScale += 0.26;
     monster->yScale += 0.26;
     monster->setReferencePoint(platform::Anchor::Center);
@@ -183,6 +185,7 @@ void GameOverScene::wire() {
     bus.listen(handlers_, "pullDown", [weak, this](const AppEvent& e) {
         if (weak.lock()) onShade(e);
     });
+    if (idle_) a.loop().add(idle_->loop, LOOP_GROUP);
 }
 
 void GameOverScene::onShade(const AppEvent& e) {

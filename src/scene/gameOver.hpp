@@ -15,6 +15,7 @@ namespace iq {
 
 class View;
 class SlideView;
+class MonsterIdle;
 
 class GameOverScene : public Scene {
 public:
@@ -33,6 +34,7 @@ public:
     const platform::GroupPtr& buttons() const { return buttons_; }
     const platform::GroupPtr& card() const { return card_; }
     const platform::DisplayPtr& monster() const { return monster_; }
+    const std::shared_ptr<MonsterIdle>& idle() const { return idle_; }
     bool ready() const { return ready_; }
     bool leaving() const { return leaving_; }
 
@@ -49,6 +51,7 @@ private:
     TablePtr collection_;
     platform::GroupPtr buttons_, card_;
     platform::DisplayPtr monster_;
+    std::shared_ptr<MonsterIdle> idle_;
     std::shared_ptr<SlideView> carousel_;
     Scope tweens_, handlers_;
     bool ready_ = false, leaving_ = false;

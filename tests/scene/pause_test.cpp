@@ -10,9 +10,11 @@
 #include "controller/Game.hpp"
 #include "controller/menu/MenuOption.hpp"
 #include "framework/core/Data.hpp"
+#include "KeyRouter.hpp"
 #include "helpers/View.hpp"
 #include "model/Translations.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Input.hpp"
 #include "platform/Physics.hpp"
 #include "platform/Stage.hpp"
 #include "support/MenuFixture.hpp"
@@ -27,33 +29,34 @@ constexpr auto named = testing::findNamed;
 constexpr int SECOND = 30;
 
 
-// A screen reached from the pause screen that goes back where it came from, as the options
-// screen and the monster gallery do: the store's `scene` names it while it is built.
+// A screen reached from the pause screen that goes back on its back key to the screen it
+// came from, which the store's `scene` names while it is built, as the options screen does.
 struct ReturningScene : Scene {
-    ReturningScene(App& a, const char* name, std::string* from) : Scene(a, name), from_(from) {}
+    using Scene::Scene;
     void build(const TablePtr&) override {
-        *from_ = app().data().get("scene").textOr("");
-        std::weak_ptr<Scene> weak = weak_from_this();
         App& a = app();
-        std::string back = *from_;
-        timer_ = a.engine().timers().performWithDelay(500, [weak, &a, back](const platform::TimerEvent&) {
+        const std::string back = a.data().get("scene").textOr("");
+        std::weak_ptr<Scene> weak = weak_from_this();
+        setNavButton(a, [weak, &a, back](const platform::KeyEvent& e) {
             auto self = weak.lock();
-            if (!self) return;
+            if (!self || e.keyName != "back" || e.phase != platform::KeyPhase::Down) return true;
+            clearNavButton(a);
             View::of(a).render(back);
             self->leave();
+            return true;
         });
     }
-    std::string* from_;
-    platform::ScopedTimer timer_;
 };
 
 struct Paused {
     Paused() {
+        // The screens this build has are the real ones.
         View& view = View::of(app());
         for (const char* name : {"options", "monsters"})
-            view.registerScene(name, [this, name](App& a) -> ScenePtr {
-                return std::make_shared<ReturningScene>(a, name, &from);
-            });
+            if (!view.hasScene(name))
+                view.registerScene(name, [name](App& a) -> ScenePtr {
+                    return std::make_shared<ReturningScene>(a, name);
+                });
     }
     App& app() { return run.app(); }
     test::Harness& h() { return run.harness(); }
@@ -75,7 +78,6 @@ struct Paused {
     }
 
     test::PlayRun run{{.episode = 2, .round = 1, .pilot = {.drawLines = true, .goOn = false}}};
-    std::string from;
 };
 
 TEST(PauseScreen, MenuAsksFirstAndYesEndsTheRunForTheTitleOnce) {
@@ -138,8 +140,11 @@ TEST(PauseScreen, OptionsAndMonstersComeBackToThePauseScreen) {
         p.tap(type);
         const std::string next = type == std::string("Options") ? "options" : "monsters";
         ASSERT_TRUE(p.run.until("render", "ended", SECOND, "com.scene." + next)) << type;
-        EXPECT_EQ(p.from, "pause");
-        ASSERT_TRUE(p.run.until("render", "ended", SECOND, "com.scene.pause")) << type;
+        EXPECT_EQ(p.app().data().get("scene").textOr(""), next);
+        // A real screen leaves on its back key (a stand-in on its own after 500 ms).
+        p.run.step(SECOND);
+        p.h().key("back");
+        ASSERT_TRUE(p.run.until("render", "ended", 2 * SECOND, "com.scene.pause")) << type;
         EXPECT_FALSE(Game::of(p.app()).active()) << "play stays paused";
         p.run.step(SECOND);
         EXPECT_EQ(p.run.count("render", "ended", "com.scene.pause"), 2);
