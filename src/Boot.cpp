@@ -37,6 +37,7 @@
 #include "scene/modeSelect.hpp"
 #include "scene/monsters.hpp"
 #include "scene/story.hpp"
+#include "scene/more.hpp"
 #include "scene/title.hpp"
 #include "screen_splash.hpp"
 
@@ -60,6 +61,7 @@ void registerScenes(View& view) {
     registerTitleScene(view);
     registerModeSelectScene(view);
     registerMonstersScene(view);
+    registerMoreScene(view);
     registerLayoutScene(view);  // the developer's scene chooser
     registerPauseScene(view);
     registerRoundCompleteScene(view);

@@ -107,13 +107,17 @@ Renderer::~Renderer() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The screen's size, also while a layer is the render target (SDL then reports the
+// layer's size), so that texts and shapes drawn into a layer keep the screen's density.
 int Renderer::pixelWidth() const {
+    if (!layers_.empty()) return layers_.front().screenW;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return w;
 }
 
 int Renderer::pixelHeight() const {
+    if (!layers_.empty()) return layers_.front().screenH;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return h;
@@ -363,7 +367,7 @@ void Renderer::pushLayer(int x, int y, int w, int h) {
     SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_TARGET, std::max(1, w),
                                             std::max(1, h));
-    Layer l{target, SDL_GetRenderTarget(renderer_), x, y, w, h};
+    Layer l{target, SDL_GetRenderTarget(renderer_), x, y, w, h, pixelWidth(), pixelHeight()};
     layers_.push_back(l);
     if (!target) return;
     SDL_SetRenderTarget(renderer_, target);

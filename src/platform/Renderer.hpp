@@ -149,6 +149,7 @@ private:
         SDL_Texture* target;
         SDL_Texture* previous;
         int x, y, w, h;
+        int screenW, screenH;  // the screen's size when the layer was pushed
     };
     std::vector<Layer> layers_;
 };

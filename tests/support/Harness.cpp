@@ -1,5 +1,7 @@
 #include "support/Harness.hpp"
 
+#include <fstream>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdlib.h>
@@ -45,6 +47,8 @@ Harness::Harness(HarnessOptions options) : log_(std::make_shared<EventLog>()) {
     run.play = options.play;
     run.autopilot = options.autopilot;
     run.eventLog = log_;
+    if (!options.settings.empty())
+        std::ofstream(dataDir_.path() / "settings.json", std::ios::binary) << options.settings;
     EngineOptions eo = run.engineOptions();
 #ifdef IQ_RESOURCE_DIR
     eo.resourceDir = IQ_RESOURCE_DIR;

@@ -50,6 +50,9 @@ struct HarnessOptions {
     bool dev = false;
     std::optional<platform::PlayStart> play{};  // like --play E:R
     bool autopilot = false;                     // like --autopilot
+    // Written as settings.json in the documents folder before the engine starts (so the
+    // downloads see its site); empty writes nothing.
+    std::string settings{};
 };
 
 class Harness {

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The monster gallery and the more-games list in a real window under Xvfb, worked with a
+# real mouse (xdotool): the driver (iq_menus_window) asks for each click or drag in OUT/ask
+# and checks its effect. For the list a loopback web server (python3 -m http.server) serves
+# the feed and its pictures.
+set -euo pipefail
+driver="$1"
+mode="$2"
+resources="$3"
+for tool in xvfb-run xdotool python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "$tool is missing (scripts/setup installs it)" >&2
+    exit 1
+  fi
+done
+out="$(mktemp -d)"
+server=""
+cleanup() {
+  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; fi
+  rm -rf "$out"
+}
+trap cleanup EXIT
+mkdir -p "$out/data"
+
+if [ "$mode" = more ]; then
+  site="$out/site"
+  mkdir -p "$site/more-games-menu"
+  cp "$resources/android/img/shareButton.png" "$site/banner.png"
+  for i in 1 2 3 4 5 6 7 8; do cp "$resources/android/img/rank$i.png" "$site/icon$i.png"; done
+  port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+  {
+    echo '<?xml version="1.0" encoding="UTF-8"?>'
+    echo '<moreGames>'
+    echo "  <banner><img>http://127.0.0.1:$port/banner.png</img><url>https://games.test/b</url></banner>"
+    echo '  <games>'
+    for i in 1 2 3 4 5 6 7 8; do
+      echo "    <game><icon>http://127.0.0.1:$port/icon$i.png</icon><title>Game $i</title><tag>Tag $i</tag><url>https://games.test/$i</url></game>"
+    done
+    echo '  </games>'
+    echo '</moreGames>'
+  } > "$site/more-games-menu/index.html"
+  python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" > "$out/server.log" 2>&1 &
+  server=$!
+  for _ in $(seq 50); do
+    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/banner.png')" 2>/dev/null && break
+    sleep 0.1
+  done
+  echo "{\"site\": \"http://127.0.0.1:$port\"}" > "$out/data/settings.json"
+fi
+
+cat > "$out/drive.sh" <<'DRIVE'
+set -euo pipefail
+driver="$1"; mode="$2"; out="$3"
+"$driver" "$mode" "$out" > "$out/driver.log" 2>&1 &
+game=$!
+win="$(timeout 30 xdotool search --sync --name Inkquake | head -1)"
+last=0
+while kill -0 "$game" 2>/dev/null; do
+  if [ -e "$out/ask" ]; then
+    read -r n what a b c d < "$out/ask" || true
+    if [ "${n:-0}" -gt "$last" ]; then
+      case "$what" in
+        click)
+          xdotool mousemove --window "$win" "$a" "$b"; sleep 0.1
+          xdotool mousedown 1; sleep 0.15; xdotool mouseup 1 ;;
+        drag)
+          xdotool mousemove --window "$win" "$a" "$b"; sleep 0.1
+          xdotool mousedown 1; sleep 0.1
+          for k in 1 2 3 4 5 6 7 8; do
+            xdotool mousemove --window "$win" $((a + (c - a) * k / 8)) $((b + (d - b) * k / 8))
+            sleep 0.05
+          done
+          sleep 0.1; xdotool mouseup 1 ;;
+        quit) ;;
+      esac
+      last="$n"
+      echo "$n" > "$out/done.tmp" && mv "$out/done.tmp" "$out/done"
+    fi
+  fi
+  sleep 0.05
+done
+status=0
+wait "$game" || status=$?
+cat "$out/driver.log"
+exit "$status"
+DRIVE
+
+SDL_AUDIODRIVER=dummy timeout 170 xvfb-run -a -s "-screen 0 640x600x24" \
+  bash "$out/drive.sh" "$driver" "$mode" "$out"
