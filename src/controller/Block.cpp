@@ -125,6 +125,17 @@ LoopOp Block::everyGameFrame(std::function<void(Block&)> fn) {
     return op;
 }
 
+void Block::listenBus(std::string_view category,
+                      std::function<void(Block&, const AppEvent&)> fn) {
+    std::weak_ptr<Block> weak = self();
+    const std::uint64_t epoch = epoch_;
+    app_.manager().listen(lifeScope_, category, [weak, epoch, fn = std::move(fn)](const AppEvent& e) {
+        auto b = weak.lock();
+        if (!b || b->cleaned_ || b->epoch_ != epoch) return;
+        fn(*b, e);
+    });
+}
+
 void Block::stopFrameWork(LoopOp& op) {
     if (!op) return;
     app_.loop().remove(op, "game");
@@ -282,6 +293,7 @@ void Block::collision(const platform::Collision& c) {
 bool Block::hit(const BallTouch& ball) {
     if (killing_ || !alive) return true;
     damage(ball);
+    hitReaction(ball);
     if (hits_ > 0) return false;
     killing_ = true;
     for (auto& [key, t] : hitTimers_) t.cancel();
@@ -309,8 +321,8 @@ void Block::damage(const BallTouch& ball) {
 
 void Block::hitSound(const BallTouch&) {
     if (def_.hitSounds.empty()) return;
-    playOnFreeChannel(app_, def_.hitSounds + std::to_string(static_cast<int>(random(1, 3))) + ".mp3",
-                      def_.lastHitChannel);
+    const int n = static_cast<int>(random(1, std::max(1, def_.hitSoundCount)));
+    playOnFreeChannel(app_, def_.hitSounds + std::to_string(n) + ".mp3", def_.lastHitChannel);
 }
 
 void Block::finishKill(const std::string& ballName) {
@@ -380,9 +392,15 @@ void Block::explode(std::optional<std::string> source) {
 
 void Block::explodeEffect() {
     shutEyes(true);
+    explodeEffect();
+    sendDead(std::move(source));
+}
+
+void Block::explodeEffect(double delayMs, bool sound) {
     stopMotion();
     removeOverlay();
     alive = false;
+    if (sound) playOnFreeChannel(app_, "sfx/explode.mp3");
     if (auto b = picture_->part("block")) {
         platform::TweenParams p;
         p.set(Prop::Alpha, 0);
@@ -391,7 +409,7 @@ void Block::explodeEffect() {
     }
     stopContacts();
     body_->setActive(false);
-    after(KILL_DELAY_MS, [](Block& b) {
+    after(delayMs, [](Block& b) {
         if (auto e = b.picture_->clip("explosion")) {
             e->isVisible = true;
             e->setFrame(1);
@@ -455,13 +473,13 @@ void Block::toFront() {
 
 void Block::startBlink() {
     stopFrameWork(blinkOp_);
-    blink_ = static_cast<int>(random(BLINK_MIN, BLINK_MAX));
+    blink_ = static_cast<int>(random(def_.blinkMin, def_.blinkMax));
     blinkOp_ = everyGameFrame([](Block& b) {
         --b.blink_;
         if (b.blink_ == 0) b.shutEyes(true);
         if (b.blink_ <= -BLINK_SHUT) {
             b.shutEyes(false);
-            b.blink_ = static_cast<int>(b.random(BLINK_MIN, BLINK_MAX));
+            b.blink_ = static_cast<int>(b.random(b.def_.blinkMin, b.def_.blinkMax));
         }
     });
 }

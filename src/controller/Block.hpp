@@ -9,11 +9,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "framework/core/Scope.hpp"
+#include "framework/events/AppEvent.hpp"
 #include "framework/u.hpp"
 #include "framework/util/Loop.hpp"
 #include "platform/Group.hpp"
@@ -38,6 +40,13 @@ struct BlockFixture {
     bool topFromBottom = false;
 };
 
+// The `type` of the death an empty timed glass sends when it pops: the grid frees its cell,
+// and nobody scores or counts it.
+inline constexpr std::string_view EXPIRED_DEATH = "expired";
+
+// Frames between two blinks of a kind with eyes, unless its definition says otherwise.
+inline constexpr int DEFAULT_BLINK_MIN = 120, DEFAULT_BLINK_MAX = 360;
+
 // What a kind is made of.
 struct BlockDef {
     std::string kind;       // the level-data name; also the picture's name unless `picture`
@@ -50,11 +59,14 @@ struct BlockDef {
     std::function<std::vector<std::vector<platform::Point>>(double w, double h)> polygons{};
     double bounce = 0.3;
     std::string burnEndSound{};  // played when a burn ends (650 ms)
-    std::string hitSounds{};  // a hit plays this followed by 1, 2 or 3 and ".mp3"
+    std::string hitSounds{};  // a hit plays this followed by 1 .. hitSoundCount and ".mp3"
+    int hitSoundCount = 3;
     bool clipWhilePlaced = false;  // the picture's `clip` loops while the block is in play
     int lastHitChannel = 29;       // hit sounds take channels SFX_CHANNEL .. this one
     bool silentKill = false;  // a plain or strong ball's kill plays no sound of its own
     bool killSwitchesOff = false;  // the kill's 1 ms step first takes the body and contacts off
+    // Frames between two blinks of a kind with eyes, drawn anew after every blink.
+    int blinkMin = DEFAULT_BLINK_MIN, blinkMax = DEFAULT_BLINK_MAX;
 };
 
 // The ball as a block sees it in one contact.
@@ -84,7 +96,7 @@ public:
     static constexpr double HOP_MS = 125;
     static constexpr double DROP_MS = 3000;
     static constexpr double ZOMBIFY_FADE_MS = 200;
-    static constexpr int BLINK_MIN = 120, BLINK_MAX = 360, BLINK_SHUT = 4;
+    static constexpr int BLINK_MIN = DEFAULT_BLINK_MIN, BLINK_MAX = DEFAULT_BLINK_MAX, BLINK_SHUT = 4;
 
     // Makes a kind (T derives from Block and takes (App&, BlockDef) or more), builds its
     // picture and body, and parks it.
@@ -174,7 +186,7 @@ public:
     static void playOnChannel(App& app, const std::string& path, int channel);
 
     // The contact handler (installed by `place`, removed by `acidify` and `reset`).
-    void collision(const platform::Collision& c);
+    virtual void collision(const platform::Collision& c);
     // No more contacts and no more hit timers until the next `place`.
     void stopContacts();
 
@@ -186,6 +198,9 @@ protected:
     // takes one hit away and plays the kind's hit sound; a special ball takes all.
     virtual void damage(const BallTouch& ball);
     virtual void hitSound(const BallTouch& ball);
+    // Per kind: what the picture does on every hit (the killing one and a special ball's
+    // included), after the hit is counted.
+    virtual void hitReaction(const BallTouch&) {}
     // Per kind: extra work of `place` and of `reset`.
     virtual void onPlace() {}
     virtual void onReset() {}
@@ -208,11 +223,16 @@ protected:
     // The three steps of a hit: the timer tick, the kill by a ball, the bump.
     // One hit; reports whether the block dies of it (the kill follows 1 ms later).
     bool hit(const BallTouch& ball);
-    void finishKill(const std::string& ballName);
+    // The kill routing, 1 ms after the killing hit (kinds may do a step of their own first).
+    virtual void finishKill(const std::string& ballName);
     void bump(const BallTouch& ball);
 
     // Common parts of the deaths, for kinds that tell their own.
     void stopMotion();       // the warning shake and the hop-and-fall tween
+    // The blow-up's picture work: not alive, no motion, no overlay, the picture fades, no
+    // contacts, body off; the explosion shows after `delayMs` (with "sfx/explode.mp3" on a
+    // free channel when `sound`), and the block resets 300 ms after that. Sends nothing.
+    void explodeEffect(double delayMs = KILL_DELAY_MS, bool sound = false);
     void sendDead(std::optional<std::string> source, std::optional<std::string> type = {});
     void sendBlockEvent(const std::string& phase);
     // A `block` event of that phase with the block as its target and no other field.
@@ -232,13 +252,16 @@ protected:
     platform::TweenHandle tween(const platform::DisplayPtr& obj, platform::TweenParams p,
                                 std::function<void(Block&)> onComplete = {});
     LoopOp everyGameFrame(std::function<void(Block&)> fn);
+    // A bus listener of the present life: removed by `reset`, and it never reaches a block
+    // that was reset or cleaned since.
+    void listenBus(std::string_view category, std::function<void(Block&, const AppEvent&)> fn);
     void stopFrameWork(LoopOp& op);
     // A callable that runs `fn` only while the block is in the life it was made in.
     std::function<void()> guard(std::function<void(Block&)> fn);
 
-    // Kinds with eyes shut them now and then.
+    // Kinds with eyes shut them now and then (every blinkMin .. blinkMax frames, for 4).
     void startBlink();
-    void shutEyes(bool shut);
+    virtual void shutEyes(bool shut);
 
     // Infection steps, offered publicly by kinds that can be infected.
     void showInfection();
