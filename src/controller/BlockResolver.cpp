@@ -160,6 +160,8 @@ void BlockManager::deathSteps(const BlockPtr& target, const AppEvent& e) {
     dyingKind_ = kind;
     const int r = target->row, c = target->col;
     const bool fall = textField(e, "type") == std::optional<std::string>("penalty");
+    // An empty timed glass only frees its cell: no blast, no split.
+    const bool empty = textField(e, "type") == std::optional<std::string>(EXPIRED_DEATH);
     const bool powerup = kind == "Powerup";
     const bool restart = fall && !powerup;
 
@@ -191,7 +193,7 @@ void BlockManager::deathSteps(const BlockPtr& target, const AppEvent& e) {
         for (const Row& row : rows_)
             for (const BlockPtr& b : row.cells)
                 if (b) b->stopContacts();
-    } else if (!fall) {
+    } else if (!fall && !empty) {
         if (kind == "Robot") {
             destroyArea("Robot", r, c);
         } else if (powerup && target->powerupType == "BombPowerup") {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "controller/Block.hpp"
 #include "events.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/display/Atlas.hpp"
@@ -85,7 +86,8 @@ void Combo::onPlay(const AppEvent& e) {
         if (e.phase == "line") endChain();
         return;
     }
-    if (e.phase != BLOCK.dead.phase || e.get("type").textOr("") == PENALTY) return;
+    const std::string type = e.get("type").textOr("");
+    if (e.phase != BLOCK.dead.phase || type == PENALTY || type == EXPIRED_DEATH) return;
     ++count_;
     if (count_ < 2) return;
     app_.manager().dispatchEvent(AppEvent(COMBO).with("value", Value(count_)));

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "controller/Block.hpp"
 #include "controller/Combo.hpp"
 #include "events.hpp"
 #include "framework/events/Manager.hpp"
@@ -25,6 +26,7 @@ ScoreManager::~ScoreManager() = default;
 
 
 std::string ScoreManager::powerupTypeOf(const Value& target) {
+    if (auto block = target.as<Block>()) return block->powerupType;
     auto obj = target.as<platform::DisplayObject>();
     if (!obj) return {};
     return obj->props.get("powerupType").textOr("");
@@ -50,7 +52,9 @@ void ScoreManager::stopPowerupMultiplier() {
 
 void ScoreManager::onBlock(const AppEvent& e) {
     if (e.phase != BLOCK.dead.phase) return;
-    if (e.get("type").textOr("") == ALL_BLOCKS_DEAD) {
+    const std::string type = e.get("type").textOr("");
+    if (type == EXPIRED_DEATH) return;  // an empty glass is worth nothing
+    if (type == ALL_BLOCKS_DEAD) {
         app_.inventory().add("feverEntered", 1);
         return;
     }

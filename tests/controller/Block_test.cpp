@@ -34,7 +34,8 @@ TEST(BlockTest, AFreshBlockIsParkedInvisibleWithItsBodyOff) {
         SCOPED_TRACE(kind);
         BlockPtr b = BlockFactory::of(*f.app).make(kind);
         EXPECT_FALSE(b->alive);
-        EXPECT_TRUE(b->sleeping);
+        // A power-up is never taken back from the pool, so it never sleeps.
+        EXPECT_EQ(b->sleeping, !BlockFactory::isPowerupName(kind));
         EXPECT_FALSE(b->isVisible);
         EXPECT_FALSE(b->body()->isActive());
         EXPECT_EQ(b->body()->type(), platform::BodyType::Kinematic);

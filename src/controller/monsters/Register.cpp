@@ -4,8 +4,10 @@
 #include "controller/monsters/Beam.hpp"
 #include "controller/monsters/Bouncer.hpp"
 #include "controller/monsters/Cloud.hpp"
+#include "controller/monsters/Eyed.hpp"
 #include "controller/monsters/Mouth.hpp"
 #include "controller/monsters/MovingKinds.hpp"
+#include "controller/monsters/Powerup.hpp"
 #include "controller/monsters/Robot.hpp"
 #include "controller/monsters/Sleeper.hpp"
 #include "controller/monsters/Zombie.hpp"
@@ -26,6 +28,9 @@ void registerMonsterKinds(BlockFactory& factory) {
     factory.add("Ogre", &makeOgre);
     factory.add("Skull", &makeSkull);
     factory.add("Robot", &makeRobot);
+    factory.add("Green", &makeGreen);
+    factory.add("Orange", &makeOrange);
+    factory.addPowerups(&makePowerup);
 }
 
 }  // namespace iq
