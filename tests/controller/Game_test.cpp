@@ -83,6 +83,9 @@ TEST(GameTest, TheAutopilotWinsEpisodeOneRoundOneAndGoesOnToRoundTwo) {
 TEST(GameTest, ALostRunEndsInTheGameOverAndReplayStartsTheEpisodeAgain) {
     test::PlayRun run({.episode = 2, .round = 3, .pilot = {.drawLines = false, .goOn = false}});
     Game& game = Game::of(run.app());
+    // The power-ups it collects (balls, a bumper) can make the run outlast the round time:
+    // the explanation card, which nobody closes here, has been seen.
+    run.app().data().set("hudShown", true);
     ASSERT_TRUE(run.until("game", "lose", 300 * SECOND));
     EXPECT_EQ(counter(run, "lives"), 0);
     EXPECT_FALSE(game.active());

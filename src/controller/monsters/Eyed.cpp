@@ -12,13 +12,13 @@ namespace {
 
 constexpr int EYED_BLINK_MIN = 240, EYED_BLINK_MAX = 480;
 
-BlockDef eyedDef(const char* kind, int hits) {
+BlockDef eyedDef(const char* kind, int hits, const char* hitSounds, const char* burnt) {
     BlockDef d;
     d.kind = kind;
     d.hits = hits;
-    d.hitSounds = std::string("sfx/") + (kind[0] == 'G' ? "green" : "orange");
+    d.hitSounds = hitSounds;  // followed by 1 to 4 and ".mp3"
     d.hitSoundCount = 4;
-    d.burnEndSound = d.hitSounds + "Burn.mp3";
+    d.burnEndSound = burnt;
     d.blinkMin = EYED_BLINK_MIN;
     d.blinkMax = EYED_BLINK_MAX;
     return d;
@@ -28,7 +28,7 @@ BlockDef eyedDef(const char* kind, int hits) {
 
 // --- Green ------------------------------------------------------------------------------------
 
-BlockDef Green::definition() { return eyedDef("Green", 1); }
+BlockDef Green::definition() { return eyedDef("Green", 1, "sfx/green", "sfx/greenBurn.mp3"); }
 
 double Green::lookAt(double cx, double cy, double x, double y) {
     const double deg = std::atan2(y - cy, x - cx) * 180 / std::numbers::pi;
@@ -71,7 +71,7 @@ void Green::explode(std::optional<std::string> source) {
 
 // --- Orange -----------------------------------------------------------------------------------
 
-BlockDef Orange::definition() { return eyedDef("Orange", 2); }
+BlockDef Orange::definition() { return eyedDef("Orange", 2, "sfx/orange", "sfx/orangeBurn.mp3"); }
 
 void Orange::build() {
     InfectableBlock::build();
