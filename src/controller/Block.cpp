@@ -390,13 +390,8 @@ void Block::explode(std::optional<std::string> source) {
     sendDead(std::move(source));
 }
 
-void Block::explodeEffect() {
-    shutEyes(true);
-    explodeEffect();
-    sendDead(std::move(source));
-}
-
 void Block::explodeEffect(double delayMs, bool sound) {
+    shutEyes(true);
     stopMotion();
     removeOverlay();
     alive = false;

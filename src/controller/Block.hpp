@@ -229,17 +229,15 @@ protected:
 
     // Common parts of the deaths, for kinds that tell their own.
     void stopMotion();       // the warning shake and the hop-and-fall tween
-    // The blow-up's picture work: not alive, no motion, no overlay, the picture fades, no
-    // contacts, body off; the explosion shows after `delayMs` (with "sfx/explode.mp3" on a
-    // free channel when `sound`), and the block resets 300 ms after that. Sends nothing.
+    // The blow-up itself, without the death event and whether or not the block is alive:
+    // eyes shut, not alive, no motion, no overlay, the picture fades, no contacts, body off;
+    // the explosion shows after `delayMs` (with "sfx/explode.mp3" on a free channel when
+    // `sound`), and the block is parked 300 ms after that.
     void explodeEffect(double delayMs = KILL_DELAY_MS, bool sound = false);
     void sendDead(std::optional<std::string> source, std::optional<std::string> type = {});
     void sendBlockEvent(const std::string& phase);
     // A `block` event of that phase with the block as its target and no other field.
     void sendBareEvent(const std::string& phase);
-    // The blow-up itself, without the death event and whether or not the block is alive:
-    // picture fades, body and contacts off, the explosion clip, parked 300 ms later.
-    void explodeEffect();
 
     // Overlay slot.
     void showOverlay(const platform::DisplayPtr& o, double x = 20, double y = 20);
