@@ -25,6 +25,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Stage.hpp"
 #include "platform/Timers.hpp"
+#include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "scene/episode.hpp"
 #include "scene/modeSelect.hpp"
 #include "view/PictureParts.hpp"
@@ -324,6 +325,18 @@ void EpisodeSelectScene::build(const TablePtr& collection) {
     controls_->alpha = 0;
 
     std::weak_ptr<Scene> weak = weak_from_this();
+    // The objectives shade above everything, its handle out of sight until the controls come;
+    // while it is down the veil darkens the screen and takes its touches.
+    ObjectivesShadeHost host;
+    host.veil = veil_;
+    host.veilAlpha = VEIL_ALPHA;
+    host.veilInMs = VEIL_IN_MS;
+    host.veilOutMs = VEIL_OUT_MS;
+    host.onPullDown = [weak, this](bool down) {
+        if (weak.lock()) onPullDown(down);
+    };
+    shade_ = ObjectivesPullDown::attach(a, shadeScope_, std::move(host));
+
     const NavToken mine = setNavButton(a, [weak, this](const platform::KeyEvent& e) {
         if (!weak.lock()) return true;
         if (e.keyName == "back" && e.phase == platform::KeyPhase::Down) back();
@@ -349,7 +362,8 @@ void EpisodeSelectScene::build(const TablePtr& collection) {
 void EpisodeSelectScene::controlsIn() {
     if (leaving_ || controlsCame_) return;
     controlsCame_ = true;
-    // The objectives shade comes down with the controls once it is on this screen.
+    // The shade's handle comes down once there is something in it.
+    if (shade_ && ObjectivesPullDown::hasProgress(app())) shade_->showHandle(SHADE_DOWN_AT_MS, SHADE_MS);
     platform::TweenParams p;
     p.time = CONTROLS_IN_MS;
     p.easing = easing::inOutQuad;
@@ -381,9 +395,6 @@ void EpisodeSelectScene::wire() {
     bus.listen(wiring_, "slider", [weak, this](const AppEvent& e) {
         if (weak.lock()) onSlider(e);
     });
-    bus.listen(wiring_, "pullDown", [weak, this](const AppEvent& e) {
-        if (weak.lock()) onPullDown(e);
-    });
 }
 
 void EpisodeSelectScene::unwire() {
@@ -412,6 +423,7 @@ void EpisodeSelectScene::controlsOut() {
     if (reveal_) reveal_->stop();
     unwire();
     knobTween_.cancel();
+    if (shade_) shade_->hideAway(SHADE_UP_MS);
     DisplayMethods::fader(controls_).cancel();
     platform::TweenParams p;
     p.time = CONTROLS_OUT_MS;
@@ -431,6 +443,8 @@ void EpisodeSelectScene::clean() {
     clearNavButton(a);
     if (reveal_) reveal_->stop();
     if (carousel_) carousel_->clean();
+    shadeScope_.clear();  // cleans and removes the shade
+    shade_.reset();
     CollectionHelper::clean(collection_);
     Display::remove(controls_);
 }
@@ -562,14 +576,9 @@ void EpisodeSelectScene::onSlider(const AppEvent& e) {
     tweenKnob(static_cast<int>(e.get("index").asNumber(carousel_->activeSlide)));
 }
 
-void EpisodeSelectScene::onPullDown(const AppEvent& e) {
-    if (!veil_) return;
-    const bool in = e.phase == "in";
-    platform::TweenParams p;
-    p.time = in ? VEIL_IN_MS : VEIL_OUT_MS;
-    p.set(Prop::Alpha, in ? VEIL_ALPHA : 0);
-    veil_->isHitTestable = in;
-    wiring_.track(Transition::of(app()).to(veil_, std::move(p)));
+void EpisodeSelectScene::onPullDown(bool down) {
+    // The shade fades the veil; a visible veil swallows every touch below the shade.
+    if (veil_) veil_->isHitTestable = down;
 }
 
 ScenePtr makeEpisodeSelectScene(App& app) { return std::make_shared<EpisodeSelectScene>(app); }

@@ -23,6 +23,7 @@ namespace iq {
 
 class View;
 class EpisodeReveal;
+class ObjectivesPullDown;
 
 enum class CardState { Open, Locked, New };
 
@@ -84,6 +85,7 @@ public:
     const platform::DisplayPtr& bar() const { return bar_; }
     const platform::DisplayPtr& veil() const { return veil_; }
     const std::shared_ptr<EpisodeReveal>& reveal() const { return reveal_; }
+    const std::shared_ptr<ObjectivesPullDown>& shade() const { return shade_; }
     bool ready() const { return wired_; }
     bool leaving() const { return leaving_; }
     bool cleaned() const { return cleaned_; }
@@ -111,7 +113,7 @@ private:
     bool onKnob(const platform::TouchEvent& e);
     void forward(const platform::TouchEvent& e, platform::TouchPhase phase, double knobX);
     void onSlider(const AppEvent& e);
-    void onPullDown(const AppEvent& e);
+    void onPullDown(bool down);
     void startEpisode(int episode);
     void back();
     // Starts the one leave of the screen (false when one has started already).
@@ -127,6 +129,8 @@ private:
     platform::GroupPtr social_, controls_;
     platform::DisplayPtr knob_, bar_, veil_, backBlock_;
     std::shared_ptr<EpisodeReveal> reveal_;
+    std::shared_ptr<ObjectivesPullDown> shade_;
+    Scope shadeScope_;  // the shade lives until the clean
     platform::TweenHandle knobTween_;
     Scope waiting_;   // the wait for the cards' drop-in
     Scope wiring_;    // what the ready screen hears (bus listeners, tweens of its controls)

@@ -9,14 +9,18 @@
 
 #include "controller/EpisodeReveal.hpp"
 #include "controller/RatePrompt.hpp"
+#include "controller/menu/MenuBlock.hpp"
 #include "framework/core/State.hpp"
 #include "framework/display/Atlas.hpp"
 #include "framework/display/Display.hpp"
 #include "platform/Native.hpp"
 #include "platform/Services.hpp"
 #include "platform/Stage.hpp"
+#include "plugin/Objectives/Objectives.hpp"
+#include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "scene/EpisodeVisit.hpp"
 #include "view/PopupWindowView.hpp"
+#include "view/WindowShadeView.hpp"
 #include "view/menu/MenuText.hpp"
 
 namespace iq {
@@ -289,6 +293,50 @@ TEST(EpisodeSelect, TheBackKeyStartsOneLeaveAndLeavesNothingPending) {
         EXPECT_FALSE(v.h.activeAlert()) << "no prompt after leaving";
         EXPECT_EQ(logged(v.h, "slider tweenBegan"), sliderBefore) << "the show has stopped";
         EXPECT_EQ(logged(v.h, "slider animatedOut"), 1) << "the cards flew out once";
+    }
+}
+
+// --- the objectives shade ------------------------------------------------------------------
+
+TEST(EpisodeSelect, TheShadesHandleComesWithTheControlsOnceThereIsProgressAndGoesWithThem) {
+    for (bool progress : {false, true}) {
+        SCOPED_TRACE(progress ? "an objective done" : "nothing done");
+        EpisodeVisit v({.completedRound = 36, .more = [progress](App& a) {
+                            if (!progress) return;
+                            TablePtr list = a.data().get(Objectives::LIST_KEY).asTable();
+                            list->get(1).asTable()->set(1, Value(true));
+                        }});
+        auto s = v.screen();
+        auto shade = s->shade();
+        ASSERT_TRUE(shade);
+        const double hidden = shade->restY() - ObjectivesPullDown::HANDLE_SHOWN;
+        EXPECT_DOUBLE_EQ(shade->y, hidden) << "out of sight while the cards drop in";
+        ASSERT_TRUE(v.untilReady());
+        v.stepMs(700);
+        EXPECT_DOUBLE_EQ(shade->y, progress ? shade->restY() : hidden);
+        if (progress) {
+            // Pulled down, the veil covers the cards and the Back block and takes their taps.
+            v.tapAt(*shade->backdrop()->handle());
+            v.stepMs(600);
+            ASSERT_TRUE(shade->down());
+            EXPECT_NEAR(s->veil()->alpha, EpisodeSelectScene::VEIL_ALPHA, 1e-9);
+            auto backBlock = testing::findWidget<MenuBlock>(v.h, "Back");
+            ASSERT_TRUE(backBlock);
+            v.tapAt(*backBlock);
+            v.stepMs(300);
+            EXPECT_FALSE(s->leaving()) << "the veil took the tap";
+            EXPECT_TRUE(shade->down());
+            v.h.key("back");  // closes the shade first
+            v.h.step();
+            EXPECT_FALSE(s->leaving()) << "at once";
+            v.stepMs(400);
+            EXPECT_FALSE(shade->down());
+            EXPECT_NEAR(s->veil()->alpha, 0, 1e-9);
+            EXPECT_FALSE(s->leaving());
+        }
+        v.h.key("back");
+        v.stepMs(650);
+        EXPECT_TRUE(shade->removed()) << "cleaned with the screen";
     }
 }
 
