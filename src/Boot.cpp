@@ -32,7 +32,6 @@
 #include "scene/pause.hpp"
 #include "scene/roundComplete.hpp"
 #include "scene/episode.hpp"
-#include "scene/episodeSelect.hpp"
 #include "scene/layout.hpp"
 #include "scene/options.hpp"
 #include "scene/modeSelect.hpp"
@@ -63,7 +62,6 @@ void registerScenes(View& view) {
     registerModeSelectScene(view);
     registerMonstersScene(view);
     registerMoreScene(view);
-    registerEpisodeSelectScene(view);
     registerLayoutScene(view);  // the developer's scene chooser
     registerPauseScene(view);
     registerRoundCompleteScene(view);
