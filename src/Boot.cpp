@@ -32,6 +32,7 @@
 #include "scene/pause.hpp"
 #include "scene/roundComplete.hpp"
 #include "scene/episode.hpp"
+#include "scene/episodeSelect.hpp"
 #include "scene/layout.hpp"
 #include "scene/options.hpp"
 #include "scene/modeSelect.hpp"
@@ -62,6 +63,7 @@ void registerScenes(View& view) {
     registerModeSelectScene(view);
     registerMonstersScene(view);
     registerMoreScene(view);
+    registerEpisodeSelectScene(view);
     registerLayoutScene(view);  // the developer's scene chooser
     registerPauseScene(view);
     registerRoundCompleteScene(view);

@@ -42,6 +42,8 @@ public:
 
     void registerScene(const std::string& name, SceneFactory factory);
     bool hasScene(const std::string& name) const;
+    // As in a build without that screen (tests of the screens that lead to it).
+    void unregisterScene(const std::string& name) { scenes_.erase(name); }
     void registerClass(const std::string& name, LayoutClassFactory factory);
     bool hasClass(const std::string& name) const;
 

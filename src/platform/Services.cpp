@@ -13,13 +13,20 @@ Services::Services(Engine& e)
                    e.files(), &e.settings(),
                    [&e](const std::string& title, std::vector<std::string> lines) {
                        e.native().showList(title, std::move(lines));
-                   })) {}
+                   })) {
+    store_ = std::make_unique<LocalStorePage>(
+        [&e](const std::string& url) { return e.native().openURL(url); },
+        [&e](const std::string& title, std::vector<std::string> lines) {
+            e.native().showList(title, std::move(lines));
+        });
+}
 
 Services::Services(std::unique_ptr<SocialNetwork> social, std::unique_ptr<Analytics> analytics,
                    std::unique_ptr<GameNetwork> gameNetwork)
     : social_(std::move(social)),
       analytics_(std::move(analytics)),
-      gameNetwork_(std::move(gameNetwork)) {}
+      gameNetwork_(std::move(gameNetwork)),
+      store_(std::make_unique<LocalStorePage>(nullptr, nullptr)) {}
 
 Services::~Services() = default;
 
@@ -31,6 +38,10 @@ void Services::setAnalytics(std::unique_ptr<Analytics> a) {
 }
 void Services::setGameNetwork(std::unique_ptr<GameNetwork> g) {
     if (g) gameNetwork_ = std::move(g);
+}
+
+void Services::setStore(std::unique_ptr<StorePage> s) {
+    if (s) store_ = std::move(s);
 }
 
 void Services::update() {

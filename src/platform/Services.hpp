@@ -1,4 +1,5 @@
-// The outside services the game talks to (social network, usage analytics, game network),
+// The outside services the game talks to (social network, usage analytics, game network,
+// the store's page),
 // each behind its interface. The engine starts with the local implementations; tests put
 // recording fakes in their place.
 #pragma once
@@ -8,6 +9,7 @@
 #include "platform/Analytics.hpp"
 #include "platform/GameNetwork.hpp"
 #include "platform/SocialNetwork.hpp"
+#include "platform/StorePage.hpp"
 
 namespace iq::platform {
 
@@ -23,10 +25,12 @@ public:
     SocialNetwork& social() { return *social_; }
     Analytics& analytics() { return *analytics_; }
     GameNetwork& gameNetwork() { return *gameNetwork_; }
+    StorePage& store() { return *store_; }
 
     void setSocial(std::unique_ptr<SocialNetwork> s);
     void setAnalytics(std::unique_ptr<Analytics> a);
     void setGameNetwork(std::unique_ptr<GameNetwork> g);
+    void setStore(std::unique_ptr<StorePage> s);
 
     // Delivers the answers due this frame (step 1, with the other outside completions).
     void update();
@@ -35,6 +39,7 @@ private:
     std::unique_ptr<SocialNetwork> social_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<GameNetwork> gameNetwork_;
+    std::unique_ptr<StorePage> store_;
 };
 
 }  // namespace iq::platform

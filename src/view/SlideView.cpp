@@ -159,10 +159,7 @@ void SlideView::build() {
 
     if (n > 2) {
         std::weak_ptr<SlideView> weak = weak_from_this();
-        touchListener_ = hitArea->addTouchListener([weak](const platform::TouchEvent& e) {
-            auto self = weak.lock();
-            return self ? self->touch(e) : true;
-        });
+        attachTouch();
         auto boxers = d.newImageRect(nullptr, "img/boxers.png", {}, 237, 429);
         if (!boxers) throw AppError("SlideView: cannot load img/boxers.png");
         boxers->setReferencePoint(platform::Anchor::TopLeft);
@@ -418,6 +415,27 @@ void SlideView::follow() {
         boxers_->x = slides_.back().slide->x + m.screenWidth - 0.4 * picture::contentWidth(*boxers_);
         boxers_->isVisible = true;
     }
+}
+
+void SlideView::detachTouch() {
+    if (hitArea && touchListener_) hitArea->removeTouchListener(touchListener_);
+    touchListener_ = 0;
+    stopProbe();
+    closeGesture();
+}
+
+void SlideView::attachTouch() {
+    if (cleaned_ || !hitArea || touchListener_ || slides_.size() <= 2) return;
+    std::weak_ptr<SlideView> weak = weak_from_this();
+    touchListener_ = hitArea->addTouchListener([weak](const platform::TouchEvent& e) {
+        auto self = weak.lock();
+        return self ? self->touch(e) : true;
+    });
+}
+
+void SlideView::setImg(int index, platform::DisplayPtr img) {
+    if (index < 1 || index > static_cast<int>(slides_.size())) return;
+    slides_[static_cast<std::size_t>(index - 1)].img = std::move(img);
 }
 
 // --- leaving --------------------------------------------------------------------------------

@@ -85,6 +85,12 @@ public:
     // The carousel's touch handler (on hitArea with more than two slides). Owners may send
     // events of their own with force: those move the slides but never take the touch focus.
     bool touch(const platform::TouchEvent& e, bool force = false);
+    // Takes the carousel's touch handler off its hitArea (an open gesture is closed) and puts
+    // it back; an owner's show runs without swipes or taps.
+    void detachTouch();
+    void attachTouch();
+    // The picture a show put in place of a slide's `img` (index 1-based).
+    void setImg(int index, platform::DisplayPtr img);
 
     // The drag fraction of an active hook at x: (centerX - x) / spacing, two decimals, -1..1.
     static double dragFraction(double centerX, double hookX, double spacing);

@@ -137,8 +137,9 @@ TEST(ModeSelect, EndlessDoesNothingAndItsZsFadeAsTheScreenLeaves) {
 }
 
 TEST(ModeSelect, WithoutTheStoryScreensStoryStaysAndNothingBreaks) {
-    // After the first run Story leads to the episode select alone, which this build lacks.
+    // After the first run Story leads to the episode select alone, here taken away.
     ModeRun m(false, false);
+    View::of(m.app()).unregisterScene("episodeSelect");  // a build without the episodes
     m.h.step(20);
     m.tap("Story");
     m.h.step(30);
