@@ -146,15 +146,24 @@ void Autopilot::launchBall() {
 
 void Autopilot::drawLines() {
     Lines& lines = Lines::of(app_);
-    if (!lines.started() || !lines.lines().empty()) return;
+    if (!lines.started()) return;
     const ScreenMetrics& m = Display::of(app_).metrics();
+    const double left = m.screenLeft + 10, right = m.screenRight - 10;
+    // A line stays until the next one is drawn (or a life is lost): only the newest works,
+    // and a ball whose way down it already stands across needs no other.
+    const Line* newest = lines.lines().empty() ? nullptr : lines.lines().back().get();
+    auto caught = [&](const Ball& ball, const platform::Point& v) {
+        if (!newest || newest->y < ball.y + 8) return false;
+        const double at = crossing(ball.x, ball.y, v.x, v.y, newest->y, left, right);
+        return std::abs(at - newest->x) < newest->length / 2 - 6;
+    };
     for (const auto& ball : BallManager::of(app_).balls()) {
         if (!ball->launched || !ball->alive) continue;
         const platform::Point v = ball->velocity();
         if (v.y <= 40 || ball->y < 240 || ball->y > LINE_LOW - 20) continue;
+        if (caught(*ball, v)) continue;
         const double y = std::min(ball->y + LINE_GAP, LINE_LOW);
-        const double x = std::clamp(
-            crossing(ball->x, ball->y, v.x, v.y, y, m.screenLeft + 10, m.screenRight - 10),
+        const double x = std::clamp(crossing(ball->x, ball->y, v.x, v.y, y, left, right),
             m.screenLeft + LINE_HALF + 4, m.screenRight - LINE_HALF - 4);
         // Tilted against the ball's drift, so that it goes back up over the grid.
         const double tilt = v.x > 0 ? 10 : -10;
