@@ -34,8 +34,10 @@ struct Heard {
 };
 
 struct Round {
+    // The autopilot only launches: the test's bumper keeps the ball in play, and without lines
+    // the grid is not cleared (fever swaps the balls' kind) before a ball power-up runs out.
     explicit Round(const std::string& powerup)
-        : run({.episode = 2, .round = 1, .pilot = {.aimFrames = 5}}), app(run.app()) {
+        : run({.episode = 2, .round = 1, .pilot = {.drawLines = false, .aimFrames = 5}}), app(run.app()) {
         GridLevels levels;
         // Two entries: the rows alternate, so the power-up has plain blocks on all four sides.
         const GridLevels::Entry withIt = {"Brown", "Brown", "Brown", powerup, "Brown", "Brown", "Brown"};
