@@ -347,6 +347,14 @@ void BallManager::countdownFrame() {
     }
 }
 
+void BallManager::endKindWithLastBall() {
+    // The kind (or fever's fire) went with the last ball that carried it: its end is still
+    // announced, once, and no countdown is left to run on without a ball.
+    if (!countdownOp_) return;
+    stopCountdown();
+    app_.manager().dispatchEvent(POWERUP.ended);
+}
+
 void BallManager::swap(const std::string& kind) {
     if (currentKind_ == kind) return;
     currentKind_ = kind;
@@ -423,6 +431,7 @@ void BallManager::die(const Value& target) {
     balls_.erase(it);
     if (!balls_.empty()) return;
     launched_ = false;
+    endKindWithLastBall();
     app_.inventory().loseLife();
     app_.manager().dispatchEvent(GAME.loseLife);
     detachAim();

@@ -97,6 +97,7 @@ private:
     void startCountdown();
     void stopCountdown();
     void countdownFrame();
+    void endKindWithLastBall();
     void swap(const std::string& kind);
     void startGhosts();
     void ghostFrame();

@@ -192,6 +192,52 @@ TEST(BallManagerTest, TheLastBallLostCostsALifeAndSetsUpTheNext) {
     EXPECT_EQ(p.manager().balls().size(), 1u);
 }
 
+// A kind (or fever's fire) whose last ball is lost ends there: `powerup`/`ended` once, before
+// the life goes, and no countdown runs on to swap or announce again later.
+TEST(BallManagerTest, TheLastBallLostEndsItsKindOnce) {
+    struct Case {
+        const char* kind;  // "" plain balls, "fever" fire balls
+        int lives;         // 1: the loss ends the game
+        bool paused;
+        int ended;
+    };
+    for (const Case c : {Case{"strongBall", 3, false, 1}, Case{"acidBall", 1, false, 1},
+                         Case{"fever", 3, true, 1}, Case{"", 3, false, 0}}) {
+        SCOPED_TRACE(std::string(c.kind) + " lives " + std::to_string(c.lives));
+        Round r({.lives = c.lives, .walls = false});
+        r.ready();
+        r.launchAt(160, 100);
+        r.powerup("multiBall");
+        if (c.kind == std::string("fever"))
+            r.app->manager().dispatchEvent(BALL.fever);
+        else if (*c.kind)
+            r.powerup(c.kind);
+        r.step(10);
+        const int swaps = r.count("ball/swap");
+        // One ball of three lost: the others keep the kind and its countdown.
+        r.app->manager().dispatchEvent(AppEvent(BALL.die).with("target", Value(r.first())));
+        EXPECT_EQ(r.manager().counting(), *c.kind != 0);
+        EXPECT_EQ(r.count("powerup/ended"), 0);
+        if (c.paused) r.manager().pause();
+        r.killAll();
+        EXPECT_EQ(r.count("powerup/ended"), c.ended);
+        EXPECT_FALSE(r.manager().counting());
+        EXPECT_FALSE(r.manager().currentKind());
+        if (c.ended) {
+            const auto at = [&](const char* what) {
+                return std::find(r.events.begin(), r.events.end(), what) - r.events.begin();
+            };
+            EXPECT_LT(at("powerup/ended"), at("game/loseLife"));
+        }
+        if (c.paused) r.manager().resume();
+        r.step(500);  // longer than any kind lasts
+        EXPECT_EQ(r.count("powerup/ended"), c.ended);
+        EXPECT_EQ(r.count("ball/swap"), swaps);
+        EXPECT_EQ(r.manager().balls().size(), c.lives > 1 ? 1u : 0u);
+        for (const auto& b : r.manager().balls()) EXPECT_EQ(b->name, "ball");
+    }
+}
+
 TEST(BallManagerTest, PauseAndResumeBeforeTheLaunchRearmTheAim) {
     Round r;
     r.ready();
