@@ -9,6 +9,8 @@ extern "C" {
 #include <algorithm>
 #include <string>
 
+#include "platform/AvSound.hpp"
+
 namespace iq::platform {
 
 struct VideoFile::Av {
@@ -52,72 +54,30 @@ void put32(std::string& s, std::uint32_t v) {
     put16(s, static_cast<std::uint16_t>(v >> 16));
 }
 
-float sampleAt(const AVFrame* f, int channel, int i, int channels) {
-    switch (f->format) {
-        case AV_SAMPLE_FMT_FLTP: return reinterpret_cast<const float*>(f->extended_data[channel])[i];
-        case AV_SAMPLE_FMT_FLT: return reinterpret_cast<const float*>(f->data[0])[i * channels + channel];
-        case AV_SAMPLE_FMT_S16P:
-            return reinterpret_cast<const std::int16_t*>(f->extended_data[channel])[i] / 32768.0f;
-        case AV_SAMPLE_FMT_S16:
-            return reinterpret_cast<const std::int16_t*>(f->data[0])[i * channels + channel] / 32768.0f;
-        default: return 0;
-    }
-}
-
 // The sound track of the file as a 16-bit WAV (its own rate, one or two channels); empty
 // when there is none, or in a sample format this reader does not take.
 std::string readSound(const std::string& path) {
-    AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0) return {};
-    struct Closer {
-        AVFormatContext*& f;
-        AVCodecContext* c = nullptr;
-        AVFrame* frame = av_frame_alloc();
-        AVPacket* packet = av_packet_alloc();
-        ~Closer() {
-            av_frame_free(&frame);
-            av_packet_free(&packet);
-            avcodec_free_context(&c);
-            avformat_close_input(&f);
-        }
-    } g{fmt};
-    if (!g.frame || !g.packet || avformat_find_stream_info(fmt, nullptr) < 0) return {};
-    const AVCodec* dec = nullptr;
-    const int stream = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &dec, 0);
-    if (stream < 0 || !dec) return {};
-    g.c = avcodec_alloc_context3(dec);
-    if (!g.c || avcodec_parameters_to_context(g.c, fmt->streams[stream]->codecpar) < 0 ||
-        avcodec_open2(g.c, dec, nullptr) < 0)
-        return {};
-    const int rate = g.c->sample_rate;
-    const int channels = std::min(2, g.c->ch_layout.nb_channels);
+    AvSoundReader reader;
+    if (reader.open(path) != AvSoundReader::Opened::Ok) return {};
+    const int rate = reader.codec().sample_rate;
+    const int channels = std::min(2, reader.codec().ch_layout.nb_channels);
     if (rate < 8000 || rate > 192000 || channels < 1) return {};
     const std::size_t cap = static_cast<std::size_t>(VideoFile::MAX_SOUND_S * rate) * channels;
     std::string pcm;
     bool usable = true;
-    auto take = [&] {
-        while (avcodec_receive_frame(g.c, g.frame) == 0) {
-            const AVFrame* f = g.frame;
-            const int fc = f->ch_layout.nb_channels;
-            if (fc < channels) continue;
-            if (f->format != AV_SAMPLE_FMT_FLTP && f->format != AV_SAMPLE_FMT_FLT &&
-                f->format != AV_SAMPLE_FMT_S16P && f->format != AV_SAMPLE_FMT_S16) {
-                usable = false;
-                continue;
-            }
-            for (int i = 0; i < f->nb_samples && pcm.size() / 2 < cap; ++i)
-                for (int c = 0; c < channels; ++c) {
-                    const float v = std::clamp(sampleAt(f, c, i, fc), -1.0f, 1.0f);
-                    put16(pcm, static_cast<std::uint16_t>(static_cast<std::int16_t>(v * 32767)));
-                }
+    reader.decode([&](const AVFrame& f) {
+        if (f.ch_layout.nb_channels < channels) return true;
+        if (!plainSampleFormat(f.format)) {
+            usable = false;
+            return false;
         }
-    };
-    while (usable && av_read_frame(fmt, g.packet) >= 0) {
-        if (g.packet->stream_index == stream && avcodec_send_packet(g.c, g.packet) >= 0) take();
-        av_packet_unref(g.packet);
-    }
-    avcodec_send_packet(g.c, nullptr);
-    take();
+        for (int i = 0; i < f.nb_samples && pcm.size() / 2 < cap; ++i)
+            for (int c = 0; c < channels; ++c) {
+                const float v = std::clamp(sampleAt(f, c, i), -1.0f, 1.0f);
+                put16(pcm, static_cast<std::uint16_t>(static_cast<std::int16_t>(v * 32767)));
+            }
+        return true;
+    });
     if (!usable || pcm.empty()) return {};
     std::string wav = "RIFF";
     put32(wav, static_cast<std::uint32_t>(36 + pcm.size()));

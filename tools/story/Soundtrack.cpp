@@ -1,14 +1,11 @@
 #include "Soundtrack.hpp"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
+
+#include "platform/AvSound.hpp"
 
 namespace iq::story {
 
@@ -16,56 +13,29 @@ namespace {
 
 // The whole file as mono samples (channels averaged).
 std::vector<float> decode(const std::string& path, int rate) {
-    AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0)
-        throw std::runtime_error(path + ": cannot be read");
-    struct Closer {
-        AVFormatContext*& f;
-        AVCodecContext* c = nullptr;
-        AVFrame* frame = av_frame_alloc();
-        AVPacket* packet = av_packet_alloc();
-        ~Closer() {
-            av_frame_free(&frame);
-            av_packet_free(&packet);
-            avcodec_free_context(&c);
-            avformat_close_input(&f);
-        }
-    } guard{fmt};
-    if (avformat_find_stream_info(fmt, nullptr) < 0) throw std::runtime_error(path + ": no streams");
-    const AVCodec* dec = nullptr;
-    const int stream = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &dec, 0);
-    if (stream < 0 || !dec) throw std::runtime_error(path + ": no sound");
-    guard.c = avcodec_alloc_context3(dec);
-    if (!guard.c || avcodec_parameters_to_context(guard.c, fmt->streams[stream]->codecpar) < 0 ||
-        avcodec_open2(guard.c, dec, nullptr) < 0)
-        throw std::runtime_error(path + ": no decoder");
-    if (guard.c->sample_rate != rate) throw std::runtime_error(path + ": not at the story's rate");
-    std::vector<float> out;
-    auto take = [&] {
-        while (avcodec_receive_frame(guard.c, guard.frame) == 0) {
-            const AVFrame* f = guard.frame;
-            const int ch = f->ch_layout.nb_channels;
-            for (int i = 0; i < f->nb_samples; ++i) {
-                float sum = 0;
-                for (int c = 0; c < ch; ++c) {
-                    switch (f->format) {
-                        case AV_SAMPLE_FMT_FLTP: sum += reinterpret_cast<const float*>(f->extended_data[c])[i]; break;
-                        case AV_SAMPLE_FMT_FLT: sum += reinterpret_cast<const float*>(f->data[0])[i * ch + c]; break;
-                        case AV_SAMPLE_FMT_S16P: sum += reinterpret_cast<const int16_t*>(f->extended_data[c])[i] / 32768.0f; break;
-                        case AV_SAMPLE_FMT_S16: sum += reinterpret_cast<const int16_t*>(f->data[0])[i * ch + c] / 32768.0f; break;
-                        default: throw std::runtime_error(path + ": unexpected sample format");
-                    }
-                }
-                out.push_back(sum / static_cast<float>(std::max(1, ch)));
-            }
-        }
-    };
-    while (av_read_frame(fmt, guard.packet) >= 0) {
-        if (guard.packet->stream_index == stream && avcodec_send_packet(guard.c, guard.packet) >= 0) take();
-        av_packet_unref(guard.packet);
+    using platform::AvSoundReader;
+    AvSoundReader reader;
+    switch (reader.open(path)) {
+        case AvSoundReader::Opened::Ok: break;
+        case AvSoundReader::Opened::NoMemory: throw std::runtime_error(path + ": out of memory");
+        case AvSoundReader::Opened::Unreadable: throw std::runtime_error(path + ": cannot be read");
+        case AvSoundReader::Opened::NoStreams: throw std::runtime_error(path + ": no streams");
+        case AvSoundReader::Opened::NoSound: throw std::runtime_error(path + ": no sound");
+        case AvSoundReader::Opened::NoDecoder: throw std::runtime_error(path + ": no decoder");
     }
-    avcodec_send_packet(guard.c, nullptr);
-    take();
+    if (reader.codec().sample_rate != rate) throw std::runtime_error(path + ": not at the story's rate");
+    std::vector<float> out;
+    reader.decode([&](const AVFrame& f) {
+        const int ch = f.ch_layout.nb_channels;
+        if (f.nb_samples > 0 && ch > 0 && !platform::plainSampleFormat(f.format))
+            throw std::runtime_error(path + ": unexpected sample format");
+        for (int i = 0; i < f.nb_samples; ++i) {
+            float sum = 0;
+            for (int c = 0; c < ch; ++c) sum += platform::sampleAt(f, c, i);
+            out.push_back(sum / static_cast<float>(std::max(1, ch)));
+        }
+        return true;
+    });
     return out;
 }
 
