@@ -16,18 +16,8 @@ namespace {
 using testing::GridFixture;
 using testing::Sent;
 
-struct Field : GridFixture {
-    BlockPtr block(const std::string& kind, double x = 160, double y = 200) {
-        BlockPtr b = BlockFactory::of(*app).make(kind);
-        play->insert(b);
-        b->place(x, y);
-        return b;
-    }
-    std::vector<Sent> deaths() const { return events("block", "dead"); }
-};
-
 TEST(BlockEffectsTest, ABurningBrickDiesAfter650msWithItsSourceAndIsParkedAfter1250) {
-    Field f;
+    GridFixture f;
     BlockPtr b = f.block("Brick");
     f.frames();
     const auto start = f.engine->clock().frame();
@@ -57,7 +47,7 @@ TEST(BlockEffectsTest, ABurningBrickDiesAfter650msWithItsSourceAndIsParkedAfter1
 TEST(BlockEffectsTest, AcidBlowsTheBlockUpAfter100msAndAnAreaInBetweenKillsItOnce) {
     for (bool areaInBetween : {false, true}) {
         SCOPED_TRACE(areaInBetween);
-        Field f;
+        GridFixture f;
         BlockPtr b = f.block("Brown");
         b->acidify();
         EXPECT_TRUE(b->alive) << "still alive and counted while it dissolves";
@@ -72,7 +62,7 @@ TEST(BlockEffectsTest, AcidBlowsTheBlockUpAfter100msAndAnAreaInBetweenKillsItOnc
 }
 
 TEST(BlockEffectsTest, AShockShowsForHalfASecondAndTheBlockKeepsItsHits) {
-    Field f;
+    GridFixture f;
     BlockPtr b = f.block("Brick");
     b->shock();
     EXPECT_EQ(b->overlayKind(), "shock");
@@ -89,7 +79,7 @@ TEST(BlockEffectsTest, AShockShowsForHalfASecondAndTheBlockKeepsItsHits) {
 }
 
 TEST(BlockEffectsTest, InfectionShowsBubblesThenTheCloudAndIgnoresWarnedBlocks) {
-    Field f;
+    GridFixture f;
     auto b = std::dynamic_pointer_cast<InfectableBlock>(f.block("Brown"));
     ASSERT_TRUE(b);
     b->beginZombie();
@@ -115,7 +105,7 @@ TEST(BlockEffectsTest, InfectionShowsBubblesThenTheCloudAndIgnoresWarnedBlocks) 
 }
 
 TEST(BlockEffectsTest, TheWarningShakesWithinAPixelFor300CountedFramesThenHopsAndDrops) {
-    Field f;
+    GridFixture f;
     BlockPtr b = f.block("Brown", 160, 320);
     f.frames();
     b->warning();
@@ -152,7 +142,7 @@ TEST(BlockEffectsTest, TheWarningShakesWithinAPixelFor300CountedFramesThenHopsAn
 }
 
 TEST(BlockEffectsTest, AWarnedBlockDestroyedBeforeItsEndNeverFalls) {
-    Field f;
+    GridFixture f;
     BlockPtr b = f.block("Brick", 160, 320);
     b->warning();
     f.frames(100);

@@ -17,14 +17,7 @@ using testing::GridFixture;
 using testing::Sent;
 
 struct Field : GridFixture {
-    BlockPtr block(const std::string& kind, double x = 160, double y = 200) {
-        BlockPtr b = BlockFactory::of(*app).make(kind);
-        play->insert(b);
-        b->place(x, y);
-        return b;
-    }
     int brickFrame(const BlockPtr& b) { return std::static_pointer_cast<Brick>(b)->crackFrame(); }
-    std::size_t deaths() const { return count("block", "dead"); }
 };
 
 TEST(BlockTest, AFreshBlockIsParkedInvisibleWithItsBodyOff) {
@@ -64,7 +57,7 @@ TEST(BlockTest, ABounceOffABrickIsOneHitAndBumpsItAway) {
     f.frames(6);
     EXPECT_EQ(brick->hitsLeft(), 3);
     EXPECT_EQ(f.brickFrame(brick), 2);
-    EXPECT_EQ(f.deaths(), 0u);
+    EXPECT_EQ(f.deaths().size(), 0u);
     // The ball was below: the brick went up 5, then came home.
     EXPECT_NEAR(brick->gy, brick->cy - 5, 1.0);
     f.frames(10);
@@ -97,13 +90,13 @@ TEST(BlockTest, ARestingBallHitsEveryHundredMillisecondsAndOnceMoreOnLeaving) {
         ball->x = 0;  // off the block: the contact ends in the next step
         f.frames(3);
         if (c.hitsLeft < 0) {
-            ASSERT_EQ(f.deaths(), 1u);
+            ASSERT_EQ(f.deaths().size(), 1u);
             const auto at = f.events("block", "dead")[0].frame - began;
             EXPECT_EQ(at, c.deadAfterMs * 3 / 100);
             EXPECT_FALSE(b->alive);
         } else {
             EXPECT_EQ(b->hitsLeft(), c.hitsLeft);
-            EXPECT_EQ(f.deaths(), 0u);
+            EXPECT_EQ(f.deaths().size(), 0u);
         }
     }
 }
@@ -129,7 +122,7 @@ TEST(BlockTest, BallKindsFinishTheKillWithTheirOwnEvents) {
         }
         f.ms(c.deadAfterMs);
         f.frames(2);
-        ASSERT_EQ(f.deaths(), 1u);
+        ASSERT_EQ(f.deaths().size(), 1u);
         const Sent dead = f.events("block", "dead")[0];
         EXPECT_EQ(dead.text("blockType"), "Brown");
         EXPECT_FALSE(dead.fields.has("source"));
@@ -159,7 +152,7 @@ TEST(BlockTest, AMaskDiesFromAboveButAPlainBallGlancesOffItsStrip) {
         f.ball(c.ball, 160, c.fromY, false, 0, c.fromY < 200 ? 600 : -600);
         f.frames(8);
         const bool sparked = f.engine->stage().root()->numChildren() > before;
-        EXPECT_EQ(f.deaths(), c.dies ? 1u : 0u);
+        EXPECT_EQ(f.deaths().size(), c.dies ? 1u : 0u);
         EXPECT_EQ(sparked, c.sparks);
         if (!c.dies) {
             EXPECT_TRUE(mask->alive);
@@ -225,7 +218,7 @@ TEST(BlockTest, EveryDeathPathSendsOneDeadAndTheRoundTripLeavesNothingBehind) {
                 break;
         }
         f.ms(path == Path::Warning ? 15000 : 4000);
-        EXPECT_EQ(f.deaths(), 1u);
+        EXPECT_EQ(f.deaths().size(), 1u);
         EXPECT_TRUE(b->sleeping);
         EXPECT_FALSE(b->alive);
         EXPECT_FALSE(b->isVisible);
@@ -263,7 +256,7 @@ TEST(BlockTest, AResetCancelsAPendingBlowUpAndNoLateHitReachesTheNextLife) {
     EXPECT_TRUE(b->alive);
     EXPECT_EQ(b->life(), life);
     EXPECT_EQ(b->hitsLeft(), 4);
-    EXPECT_EQ(f.deaths(), 1u);
+    EXPECT_EQ(f.deaths().size(), 1u);
 }
 
 TEST(BlockTest, ABrickCracksFrameByFrameAndAStrongBallBreaksIt) {
@@ -277,10 +270,10 @@ TEST(BlockTest, ABrickCracksFrameByFrameAndAStrongBallBreaksIt) {
         EXPECT_EQ(b->hitsLeft(), 4 - k);
         for (auto& body : f.balls) body->remove();
     }
-    EXPECT_EQ(f.deaths(), 0u);
+    EXPECT_EQ(f.deaths().size(), 0u);
     f.ball("ball", 160, 260, false, 0, -600);
     f.frames(12);
-    EXPECT_EQ(f.deaths(), 1u);
+    EXPECT_EQ(f.deaths().size(), 1u);
 
     BlockPtr strong = f.block("Brick", 60, 100);
     f.frames();
@@ -288,7 +281,7 @@ TEST(BlockTest, ABrickCracksFrameByFrameAndAStrongBallBreaksIt) {
     f.frames(3);
     EXPECT_EQ(f.brickFrame(strong), 4);
     f.frames(3);
-    EXPECT_EQ(f.deaths(), 2u);
+    EXPECT_EQ(f.deaths().size(), 2u);
 }
 
 }  // namespace

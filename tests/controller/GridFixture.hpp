@@ -1,7 +1,7 @@
 // A headless play field for the block and grid tests: the display with the block views, the
 // audio module, the layout and channel constants, a started zero-gravity physics world, a
-// play group on the stage, a grid on small layouts, a record of the bus, and balls made on
-// real Box2D bodies.
+// play group on the stage, a grid on small layouts, blocks placed by kind, a record of the
+// bus, and balls made on real Box2D bodies.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controller/Block.hpp"
+#include "controller/BlockFactory.hpp"
 #include "controller/BlockManager.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
@@ -92,6 +93,15 @@ struct GridFixture : ViewFixture {
         return events(name, phase).size();
     }
     void send(const EventRecord& r) { app->manager().dispatchEvent(AppEvent(r)); }
+
+    // A block of the kind, made by the factory and placed at (x, y) in the play group.
+    BlockPtr block(const std::string& kind, double x = 160, double y = 200) {
+        BlockPtr b = BlockFactory::of(*app).make(kind);
+        play->insert(b);
+        b->place(x, y);
+        return b;
+    }
+    std::vector<Sent> deaths() const { return events("block", "dead"); }
 
     // A ball: a dynamic circle body of the ball's category on a display circle of that name.
     // A sensor ball stays where it is put, so that its contact lasts until it is moved away.
