@@ -6,14 +6,8 @@
 set -euo pipefail
 exe="$1"
 pictures="${2:-}"
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$tool is missing (scripts/setup installs it)" >&2
-    exit 1
-  fi
-done
-out="$(mktemp -d)"
-trap 'rm -rf "$out"' EXIT
+. "$(dirname "$0")/../support/window_test.sh"
+window_test_setup
 
 cat >"$out/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash

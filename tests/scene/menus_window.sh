@@ -7,13 +7,8 @@ set -euo pipefail
 driver="$1"
 mode="$2"
 resources="$3"
-for tool in xvfb-run xdotool python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$tool is missing (scripts/setup installs it)" >&2
-    exit 1
-  fi
-done
-out="$(mktemp -d)"
+. "$(dirname "$0")/../support/window_test.sh"
+window_test_setup python3
 server=""
 cleanup() {
   if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; fi

@@ -3,14 +3,8 @@
 # over the field, and a real mouse click (xdotool) on Resume goes back to play.
 set -euo pipefail
 exe="$1"
-out="$(mktemp -d)"
-trap 'rm -rf "$out"' EXIT
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$tool is missing (scripts/setup installs it)" >&2
-    exit 1
-  fi
-done
+. "$(dirname "$0")/../support/window_test.sh"
+window_test_setup
 cat > "$out/play.sh" <<'INNER'
 set -euo pipefail
 exe="$1"; out="$2"

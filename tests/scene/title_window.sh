@@ -5,14 +5,8 @@
 set -euo pipefail
 exe="$1"
 shots="$2"
-out="$(mktemp -d)"
-trap 'rm -rf "$out"' EXIT
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$tool is missing (scripts/setup installs it)" >&2
-    exit 1
-  fi
-done
+. "$(dirname "$0")/../support/window_test.sh"
+window_test_setup
 mkdir -p "$shots"
 cat > "$out/play.sh" <<'INNER'
 set -euo pipefail
