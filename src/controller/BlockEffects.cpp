@@ -1,6 +1,7 @@
 // The reactions of a block that the grid and the acid ball start: fire, acid, shock, the
 // two steps of an infection, the bottom-row warning and the penalty drop.
 #include "controller/Block.hpp"
+#include "controller/ShakeStep.hpp"
 #include "controller/WarningParticles.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
@@ -152,10 +153,7 @@ void Block::warning() {
         if (b.app_.data().get("paused").asBool()) return;
         --b.shake_;
         // One pixel a frame, never more than one from the centre of the shake.
-        bool right = b.app_.engine().random().real() > 0.5;
-        if (right && b.x + 1 > b.ox + 1) right = false;
-        else if (!right && b.x - 1 < b.ox - 1) right = true;
-        const double step = right ? 1 : -1;
+        const double step = shakeStep(b.app_.engine().random(), b.x, b.ox, 1);
         b.x += step;
         b.cx += step;
         if (b.shake_ > 0) return;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "controller/ShakeStep.hpp"
 #include "events.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/events/Manager.hpp"
@@ -28,13 +29,6 @@ double contentOf(App& app, const char* key, double fallback) {
 }  // namespace
 
 // --- the shared beam ------------------------------------------------------------------------
-
-double BeamBlock::shakeStep(double at, double home) const {
-    double step = app_.engine().random().real() > 0.5 ? SHAKE : -SHAKE;
-    if (at + step > home + SHAKE) step = -SHAKE;
-    else if (at + step < home - SHAKE) step = SHAKE;
-    return step;
-}
 
 void BeamBlock::explode(std::optional<std::string> source) {
     if (!alive || dying_) return;
@@ -180,7 +174,7 @@ void Ogre::startDeathShake() {
         }
         if (o.slid_) o.oy = o.cy;
         o.slid_ = false;
-        const double step = o.shakeStep(o.cy, o.oy);
+        const double step = shakeStep(o.app_.engine().random(), o.cy, o.oy, SHAKE);
         o.y += step;
         o.cy += step;
     });
@@ -273,7 +267,7 @@ void Skull::startDeathShake() {
     ox = cx;
     deathShake_ = everyGameFrame([](Block& b) {
         auto& s = static_cast<Skull&>(b);
-        const double step = s.shakeStep(s.cx, s.ox);
+        const double step = shakeStep(s.app_.engine().random(), s.cx, s.ox, SHAKE);
         s.x += step;
         s.cx += step;
     });

@@ -18,7 +18,7 @@ class BeamBlock : public InfectableBlock {
 public:
     static constexpr double BEAM_EVENT_MS = 100;
     static constexpr double BEAM_DEATH_MS = 500;
-    static constexpr double SHAKE = 2;
+    static constexpr double SHAKE = 2;  // the death shake's reach either way
 
     BeamBlock(App& app, BlockDef def) : InfectableBlock(app, std::move(def)) {}
 
@@ -41,8 +41,6 @@ protected:
     // The beam shown behind the picture, growing across from `from` to `to` as it fades in.
     void growBeam(const PicturePtr& beam, const std::string& kind, platform::Prop across,
                   double from, double to, double ms);
-    // A step of 2 px either way, turned back where it would leave `home` ± 2.
-    double shakeStep(double at, double home) const;
 
     bool dying_ = false;
     LoopOp deathShake_;

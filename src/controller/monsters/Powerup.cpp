@@ -1,5 +1,6 @@
 #include "controller/monsters/Powerup.hpp"
 
+#include "controller/ShakeStep.hpp"
 #include "events.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/events/Manager.hpp"
@@ -277,10 +278,7 @@ void Powerup::warning() {
         auto& p = static_cast<Powerup&>(b);
         if (p.app_.data().get("paused").asBool()) return;
         --p.shake_;
-        bool right = p.app_.engine().random().real() > 0.5;
-        if (right && p.cx + 1 > p.ox + 1) right = false;
-        else if (!right && p.cx - 1 < p.ox - 1) right = true;
-        const double step = right ? 1 : -1;
+        const double step = shakeStep(p.app_.engine().random(), p.cx, p.ox, 1);
         p.x += step;
         p.cx += step;
         if (p.shake_ <= 0) p.drop();
