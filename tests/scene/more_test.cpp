@@ -9,10 +9,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,15 +47,15 @@ std::string pngBytes(int w, int h, Uint32 rgb) {
     const auto lighter = [](Uint32 c) { return static_cast<Uint8>((c + 255) / 2); };
     SDL_FillRect(s, &band, SDL_MapRGB(s->format, lighter(rgb >> 16), lighter((rgb >> 8) & 0xff),
                                       lighter(rgb & 0xff)));
-    const fs::path tmp = fs::temp_directory_path() / ("iq-more-" + std::to_string(rgb) + "-" +
-                                                      std::to_string(w) + ".png");
-    IMG_SavePNG(s, tmp.c_str());
+    // Encoded in memory: a file of a fixed name would be shared by copies of this test
+    // running at once.
+    std::string png(static_cast<std::size_t>(w) * h * 8 + 4096, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    const bool ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
+    png.resize(ok ? static_cast<std::size_t>(SDL_RWtell(rw)) : 0);
+    if (rw) SDL_RWclose(rw);
     SDL_FreeSurface(s);
-    std::ifstream in(tmp, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    fs::remove(tmp);
-    return ss.str();
+    return png;
 }
 
 struct Banner {
