@@ -5,10 +5,13 @@
 // cards' OK) up to the episode-end card, whose Next returns to episode select, where the
 // Episode 2 card is revealed and the rating prompt asked. Afterwards data.txt holds the
 // furthest round, the rating and the best score, and a second run with the same seed gives
-// the same event record.
+// the same event record. With IQ_CAPTURE_DIR set, pictures of the screens met on the way
+// (title, episode select, the intro's hint, the first tally, the end card, the reveal and the
+// prompt) go into that folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -57,12 +60,13 @@ struct Player {
         : h({.seed = seed, .boot = true, .autopilot = true}) {}
     App& app() { return dynamic_cast<GameApplication&>(*h.app()).app(); }
     int seen(const std::string& text) const { return logged(h, text); }
-    // Steps until the record holds one more line with the text (false after the limit).
+    // Steps until a line with the text is added to the record (false after the limit). Lines
+    // are written whole, so only what each frame added is searched.
     bool until(const std::string& text, int limit) {
-        const int before = seen(text);
         for (int n = 0; n < limit; ++n) {
+            const std::size_t from = h.eventLog().size();
             h.step();
-            if (seen(text) > before) return true;
+            if (h.eventLog().find(text, from) != std::string::npos) return true;
         }
         return false;
     }
@@ -92,6 +96,12 @@ struct Player {
         return log.substr(at == std::string::npos ? 0 : at + 1);
     }
 
+    // With IQ_CAPTURE_DIR set, a picture of the screen as it stands, for looking at.
+    void shot(const std::string& name) {
+        if (const char* dir = std::getenv("IQ_CAPTURE_DIR"); dir && *dir) {
+            EXPECT_TRUE(h.capture(std::filesystem::path(dir) / ("playthrough-" + name + ".png")));
+        }
+    }
     test::Harness h;
 };
 
@@ -128,6 +138,8 @@ void playThrough(std::uint64_t seed, Outcome& out) {
 
     // The splash, then the title; Play; Story.
     ASSERT_TRUE(p.until("render ended com.scene.title", 4 * SECOND));
+    p.h.step(SECOND);
+    p.shot("title");
     ASSERT_TRUE(a.data().get("first").truthy()) << "a first run";
     ASSERT_TRUE(p.press("Play", "modeSelect"));
     ASSERT_TRUE(p.press("Story", "story"));
@@ -147,6 +159,7 @@ void playThrough(std::uint64_t seed, Outcome& out) {
     auto select = p.episodeSelect();
     ASSERT_TRUE(select);
     ASSERT_TRUE(p.untilTrue([&] { return select->ready(); }, 3 * SECOND));
+    p.shot("episode-select");
     EXPECT_FALSE(a.data().get("first").truthy());
     EXPECT_EQ(select->carousel()->activeSlide, 2);
     EXPECT_EQ(select->cards()[2].state, CardState::Locked);
@@ -162,14 +175,26 @@ void playThrough(std::uint64_t seed, Outcome& out) {
     // The intro: once the play field is under the plan, two taps skip the pan.
     ASSERT_TRUE(p.untilTrue([&] { return intro->hearingTaps(); }, 10 * SECOND));
     p.h.tap(160, 300);
-    p.h.step(5);
+    p.h.step(15);
+    p.shot("intro-hint");
     p.h.tap(160, 300);
     ASSERT_TRUE(p.until("game startRound - value=1", 3 * SECOND));
     intro.reset();
 
     // The autopilot plays the episode to its end card, whose Next brings episode select back.
-    ASSERT_TRUE(p.until("render ended com.scene.episodeSelect", PLAY_LIMIT))
+    // The first tally, game over and the end card are pictured when pictures are asked for.
+    ASSERT_TRUE(p.until("render ended com.scene.roundComplete", PLAY_LIMIT))
+        << "round 1 was not won; the record's last lines:\n" << p.tail(40);
+    p.h.step(2 * SECOND);
+    p.shot("round-complete");
+    ASSERT_TRUE(p.until("slider tweenEnded - index=2", PLAY_LIMIT))
         << "the episode did not end; the record's last lines:\n" << p.tail(40);
+    p.h.step(20);  // the stars are in; the autopilot presses Next a second after its return
+    p.shot("episode-end");
+    ASSERT_TRUE(p.until("render ended com.scene.episodeSelect", 10 * SECOND))
+        << "the end card did not go on; the record's last lines:\n" << p.tail(40);
+    p.h.step(SECOND / 2);
+    p.shot("reveal");
     for (int round = 1; round <= 9; ++round)
         EXPECT_GE(p.seen("game startRound - value=" + std::to_string(round)), 1) << round;
     const int won = p.seen("render ended com.scene.roundComplete");
@@ -199,6 +224,7 @@ void playThrough(std::uint64_t seed, Outcome& out) {
     EXPECT_EQ(a.state().get("episode1"), Value(out.stars));
     auto alert = p.h.activeAlert();
     ASSERT_TRUE(alert) << "the rating prompt";
+    p.shot("rate-prompt");
     EXPECT_EQ(alert->title, "Enjoying Inkquake?");
     ASSERT_TRUE(p.h.answerAlert(3));  // "Please do not ask again"
     p.h.step(SECOND);
