@@ -14,6 +14,8 @@
 #include "platform/Engine.hpp"
 #include "platform/Group.hpp"
 #include "platform/Stage.hpp"
+#include "plugin/Objectives/ObjectivesPullDown.hpp"
+#include "view/WindowShadeView.hpp"
 
 namespace iq {
 
@@ -28,6 +30,17 @@ platform::DisplayPtr findButton(const platform::GroupPtr& root, const std::strin
         if (c->name == name && c->hasTouchListeners()) return c;
         if (auto g = std::dynamic_pointer_cast<platform::Group>(c))
             if (auto found = findButton(g, name)) return found;
+    }
+    return nullptr;
+}
+
+// The handle of an objectives shade that stands down in front of a screen and can be closed
+// (a rank-up over round complete or game over, once its animation is over).
+platform::DisplayPtr downShadeHandle(const platform::GroupPtr& root) {
+    for (const auto& c : root->children()) {
+        auto shade = std::dynamic_pointer_cast<ObjectivesPullDown>(c);
+        if (!shade || shade->removed() || !shade->down() || !shade->hasTouchListeners()) continue;
+        if (shade->backdrop() && shade->backdrop()->handle()) return shade->backdrop()->handle();
     }
     return nullptr;
 }
@@ -100,8 +113,11 @@ void Autopilot::frame() {
 bool Autopilot::pressButtons() {
     if (!options_.goOn) return false;
     const auto& root = Display::of(app_).stage().root();
-    platform::DisplayPtr target;
-    for (const char* name : {"OK", "Next", "Replay"})
+    // An explanation card first, then a shade left down in front of the screen (closed with
+    // a tap on its handle, as a player does), then the screen's own button.
+    platform::DisplayPtr target = findButton(root, "OK");
+    if (!target) target = downShadeHandle(root);
+    for (const char* name : {"Next", "Replay"})
         if (!target) target = findButton(root, name);
     if (!target) {
         screenFrames_ = 0;

@@ -1,6 +1,7 @@
 // The autopilot: a developer's player that launches each ball, draws a line under every
 // ball on its way down and, when asked, goes on past the round-complete screen (Next), a game
-// over (Replay) and the explanation cards (OK). It plays through the same touches a player
+// over (Replay), the explanation cards (OK) and an objectives shade left down after a
+// rank-up (a tap on its handle closes it). It plays through the same touches a player
 // makes, queued on the engine's input, so a run with it is as deterministic as any other.
 #pragma once
 
@@ -17,7 +18,7 @@ namespace iq {
 
 struct AutopilotOptions {
     bool drawLines = true;  // without lines every ball is lost: a run to the game over
-    bool goOn = true;       // press Next, Replay and OK by itself
+    bool goOn = true;       // press Next, Replay and OK and close a rank-up's shade by itself
     int aimFrames = 12;     // how long it waits before launching a ready ball
     int buttonFrames = 30;  // how long a screen or a card stands before it presses on
 };

@@ -8,11 +8,14 @@
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/TextObject.hpp"
+#include "framework/display/Transition.hpp"
 #include "framework/util/Audio.hpp"
 #include "model/Translations.hpp"
+#include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Native.hpp"
 #include "platform/Random.hpp"
+#include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "view/PictureParts.hpp"
 #include "view/SlideView.hpp"
 
@@ -24,15 +27,6 @@ Value colour(std::initializer_list<double> c) {
     std::vector<Value> v;
     for (double x : c) v.emplace_back(x);
     return Value(Table::list(std::move(v)));
-}
-
-// The done flags of the current set, or null.
-TablePtr currentFlags(App& app, int* set = nullptr) {
-    const Value s = app.data().get("objectivesSet");
-    const int n = s.isNumber() ? static_cast<int>(s.asNumber()) : 1;
-    if (set) *set = n;
-    TablePtr list = app.data().get("objectivesList").asTable();
-    return list ? list->get(n).asTable() : nullptr;
 }
 
 }  // namespace
@@ -83,22 +77,65 @@ void confirm(App& app, const std::string& messageKey, std::function<void(bool ye
     playVoice(app, "sfx/areYouSure", 3, false);
 }
 
-bool objectiveProgress(App& app) {
-    int set = 1;
-    TablePtr flags = currentFlags(app, &set);
-    if (set > 1) return true;
-    if (!flags) return false;
-    for (std::size_t i = 1; i <= flags->length(); ++i)
-        if (flags->get(static_cast<int>(i)).truthy()) return true;
-    return false;
+HostedShade::~HostedShade() { clean(); }
+
+void HostedShade::attach(App& app, ObjectivesShadeHost host) {
+    clean();
+    app_ = &app;
+    rankedUp_ = false;
+    auto screens = std::move(host.onPullDown);
+    host.onPullDown = [this, screens = std::move(screens)](bool down) {
+        if (!down && afterRankUp_) {
+            // The player closed the rank-up: the screen comes in now.
+            auto then = std::exchange(afterRankUp_, {});
+            rankedUp_ = true;
+            for (const auto& c : std::exchange(hidden_, {}))
+                if (c) c->alpha = 1;
+            if (then) then();
+            return;
+        }
+        if (screens) screens(down);
+    };
+    shade_ = ObjectivesPullDown::attach(app, scope_, std::move(host));
 }
 
-bool objectiveSetDone(App& app) {
-    TablePtr flags = currentFlags(app);
-    if (!flags || flags->length() == 0) return false;
-    for (std::size_t i = 1; i <= flags->length(); ++i)
-        if (!flags->get(static_cast<int>(i)).truthy()) return false;
+bool HostedShade::rankUpFirst(const platform::DisplayPtr& black,
+                              std::vector<platform::DisplayPtr> controls, std::function<void()> then) {
+    if (!shade_ || !app_ || !ObjectivesPullDown::rankUpDue(*app_)) return false;
+    for (const auto& c : controls)
+        if (c) c->alpha = 0;
+    hidden_ = std::move(controls);
+    afterRankUp_ = then ? std::move(then) : [] {};
+    if (black) {
+        platform::TweenParams p;
+        p.time = 400;
+        p.easing = platform::easing::inOutQuad;
+        p.set(platform::Prop::Alpha, 0.3);
+        Transition::of(*app_).to(scope_, black, std::move(p));
+    }
+    shade_->animateIn(true);
     return true;
+}
+
+void HostedShade::showHandle(double delayMs, double timeMs) {
+    // After a rank-up the shade is already on its way up to its handle.
+    if (shade_ && !rankedUp_) shade_->showHandle(delayMs, timeMs);
+}
+
+void HostedShade::detachTouch() {
+    if (shade_) shade_->detachTouch();
+}
+
+void HostedShade::hideAway(double timeMs) {
+    afterRankUp_ = {};
+    if (shade_) shade_->hideAway(timeMs);
+}
+
+void HostedShade::clean() {
+    afterRankUp_ = {};
+    hidden_.clear();
+    scope_.clear();  // cleans and removes the shade
+    shade_.reset();
 }
 
 void playVoice(App& app, const std::string& stem, int count, bool duck) {

@@ -1,7 +1,7 @@
 // What the screens over the play field share (pause, round complete, game over): the exit
-// alert of their back key, the confirmation alert with its voice line, the objective
-// progress that decides whether the objectives shade comes down, a random voice line, the
-// layout entries they are made of and the drop-shadow texts they wrap.
+// alert of their back key, the confirmation alert with its voice line, the objectives shade
+// as they host it (with the rank-up that comes first), a random voice line, the layout
+// entries they are made of and the drop-shadow texts they wrap.
 #pragma once
 
 #include <functional>
@@ -17,6 +17,8 @@
 
 namespace iq {
 class SlideView;
+class ObjectivesPullDown;
+struct ObjectivesShadeHost;
 }
 
 namespace iq::playscreen {
@@ -30,11 +32,43 @@ void askToQuitOnBackKey(App& app, Scope& scope, std::weak_ptr<void> alive);
 // answered calls answered with true for Yes, false for No or a dismissal.
 void confirm(App& app, const std::string& messageKey, std::function<void(bool yes)> answered);
 
-// True once the player has made objective progress: a set after the first, or an objective
-// of the current set done.
-bool objectiveProgress(App& app);
-// True when the current set has objectives and every one of them is done.
-bool objectiveSetDone(App& app);
+// The objectives shade as these screens host it: made on top of the screen with even its
+// handle out of sight, lowered to its handle in the screen's in-animation, brought down by
+// itself first for the rank-up when every objective of the current set is done, and lifted
+// away with its touch removed as the screen leaves. Cleaned by `clean` or when this goes.
+class HostedShade {
+public:
+    HostedShade() = default;
+    HostedShade(const HostedShade&) = delete;
+    HostedShade& operator=(const HostedShade&) = delete;
+    ~HostedShade();
+
+    // `host` names the screen's veil and what the screen does as the shade goes down and up
+    // by touch (or by the back key); the end of a rank-up is not passed on.
+    void attach(App& app, ObjectivesShadeHost host);
+    // When every objective of the current set is done: the controls vanish, `black` darkens
+    // to 0.3 in 400 ms and the shade comes down for the rank-up; once the player has closed
+    // it, the controls come back and `then` runs. False, and nothing done, otherwise.
+    bool rankUpFirst(const platform::DisplayPtr& black,
+                     std::vector<platform::DisplayPtr> controls, std::function<void()> then);
+    bool rankingUp() const { return static_cast<bool>(afterRankUp_); }
+    // The handle into view: after delayMs, in timeMs.
+    void showHandle(double delayMs, double timeMs);
+    // No more opening or closing by touch.
+    void detachTouch();
+    // Leaving: touch off, and the whole shade out of sight in timeMs.
+    void hideAway(double timeMs);
+    void clean();
+    const std::shared_ptr<ObjectivesPullDown>& shade() const { return shade_; }
+
+private:
+    App* app_ = nullptr;
+    Scope scope_;  // the shade itself and the rank-up's dimming
+    std::shared_ptr<ObjectivesPullDown> shade_;
+    std::vector<platform::DisplayPtr> hidden_;
+    std::function<void()> afterRankUp_;
+    bool rankedUp_ = false;
+};
 
 // Plays stem + a random whole number from 1 to count + ".mp3" as a sound effect.
 void playVoice(App& app, const std::string& stem, int count, bool duck);

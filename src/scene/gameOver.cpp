@@ -18,11 +18,11 @@
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
 #include "platform/Stage.hpp"
+#include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "plugin/Text/Text.hpp"
 #include "scene/PlayScreens.hpp"
 #include "view/BlockView.hpp"
 #include "view/SlideView.hpp"
-#include "controller/menu/MenuWidget.hpp"
 #include "view/PictureParts.hpp"
 #include "view/menu/MenuText.hpp"
 
@@ -137,10 +137,20 @@ void GameOverScene::build(const TablePtr& collection) {
     card_->props.set("xHookAdjustment", Value(5));
     carousel_ = playscreen::hangCards(a, {card_});
     if (auto black2 = el("black2")) root->insert(black2);
-    // The objectives shade joins this screen with the objectives plug-in's shade.
-
-    animateIn();
-    playscreen::playVoice(a, "sfx/gameOver", VOICES, true);
+    // The objectives shade in front, even its handle out of sight for now; while the player
+    // has it down `black2` darkens the screen and Home and Replay take no touches.
+    std::weak_ptr<Scene> weak = weak_from_this();
+    shade_.attach(a, {.veil = el("black2"), .veilAlpha = 1, .onPullDown = [weak, this](bool down) {
+                          if (weak.lock()) onShade(down);
+                      }});
+    // A whole set done: the rank-up first, and the buttons, without a voice line, once the
+    // player has closed the shade.
+    if (!shade_.rankUpFirst(el("black"), {buttons_}, [weak, this] {
+            if (weak.lock() && !leaving_) animateIn();
+        })) {
+        animateIn();
+        playscreen::playVoice(a, "sfx/gameOver", VOICES, true);
+    }
 
     playscreen::askToQuitOnBackKey(a, scope(), weak_from_this());
 }
@@ -149,6 +159,7 @@ void GameOverScene::animateIn() {
     App& a = app();
     Transition& tr = Transition::of(a);
     DisplayMethods::of(a).fadeIn(card_, 300);
+    shade_.showHandle(300, 200);
     if (auto black = playscreen::element(collection_, "black")) {
         platform::TweenParams p;
         p.time = 800;
@@ -182,24 +193,14 @@ void GameOverScene::wire() {
     bus.listen(handlers_, "menuBlock", [weak, this](const AppEvent& e) {
         if (weak.lock()) leave(e.get("type").textOr(""));
     });
-    bus.listen(handlers_, "pullDown", [weak, this](const AppEvent& e) {
-        if (weak.lock()) onShade(e);
-    });
     if (idle_) a.loop().add(idle_->loop, LOOP_GROUP);
 }
 
-void GameOverScene::onShade(const AppEvent& e) {
-    auto black2 = playscreen::element(collection_, "black2");
-    if (!black2) return;
-    DisplayMethods& dm = DisplayMethods::of(app());
-    const bool in = e.phase == "in";
-    if (!in && e.phase != "out") return;
-    if (in)
-        dm.fadeIn(black2, 200);
-    else
-        dm.fadeOut(black2, 150);
+void GameOverScene::onShade(bool down) {
+    // The shade fades `black2` itself; Home and Replay rest while it is down.
+    if (leaving_) return;
     for (const char* key : {"replayBtn", "homeBtn"})
-        if (auto b = playscreen::element<MenuBlock>(collection_, key)) b->setTouchEnabled(!in);
+        if (auto b = playscreen::element<MenuBlock>(collection_, key)) b->setTouchEnabled(!down);
 }
 
 void GameOverScene::leave(const std::string& type) {
@@ -211,6 +212,7 @@ void GameOverScene::leave(const std::string& type) {
     clearNavButton(a);
     for (const char* key : {"replayBtn", "homeBtn"})
         if (auto b = playscreen::element<MenuBlock>(collection_, key)) b->setTouchEnabled(false);
+    shade_.hideAway(150);
     platform::TweenParams p;
     p.time = 300;
     p.easing = platform::easing::inOutQuad;
@@ -236,6 +238,7 @@ void GameOverScene::cleanUp() {
     carousel_.reset();
     for (const char* key : {"replayBtn", "homeBtn"})
         if (auto b = playscreen::element<MenuBlock>(collection_, key)) b->clean();
+    shade_.clean();
     Display::remove({playscreen::element(collection_, "black2"), platform::DisplayPtr(buttons_)});
     buttons_.reset();
     collection_.reset();

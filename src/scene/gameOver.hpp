@@ -1,7 +1,10 @@
 // The game-over screen over the stopped play field: a hanging card with "Game Over", the
 // round reached, the monster last met in this episode and the round's block points; Replay
 // plays the episode again from round 1, Home ends the run and goes to the title. A random
-// voice line plays; the back key shows the exit alert.
+// voice line plays; the back key shows the exit alert. The objectives shade hangs its handle
+// from the top (Home and Replay take no touches while it is down); when every objective of
+// the current set is done it first comes down by itself for the rank-up, and the buttons
+// come in once the player has closed it.
 #pragma once
 
 #include <memory>
@@ -10,6 +13,7 @@
 #include "framework/core/Scope.hpp"
 #include "helpers/Scene.hpp"
 #include "platform/Group.hpp"
+#include "scene/PlayScreens.hpp"
 
 namespace iq {
 
@@ -37,6 +41,7 @@ public:
     const std::shared_ptr<MonsterIdle>& idle() const { return idle_; }
     bool ready() const { return ready_; }
     bool leaving() const { return leaving_; }
+    const std::shared_ptr<ObjectivesPullDown>& shade() const { return shade_.shade(); }
 
 protected:
     void build(const TablePtr& collection) override;
@@ -44,7 +49,7 @@ protected:
 private:
     void animateIn();
     void wire();
-    void onShade(const AppEvent& e);
+    void onShade(bool down);
     void leave(const std::string& type);
     void cleanUp();
 
@@ -53,6 +58,7 @@ private:
     platform::DisplayPtr monster_;
     std::shared_ptr<MonsterIdle> idle_;
     std::shared_ptr<SlideView> carousel_;
+    playscreen::HostedShade shade_;
     Scope tweens_, handlers_;
     bool ready_ = false, leaving_ = false;
 };

@@ -17,6 +17,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
 #include "platform/Stage.hpp"
+#include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "scene/PlayScreens.hpp"
 #include "view/menu/MenuText.hpp"
 
@@ -100,7 +101,9 @@ void PauseScene::build(const TablePtr& collection) {
         if (e) panel_->insert(e);
     panel_->setReferencePoint(platform::Anchor::BottomCenter);
     a.engine().stage().root()->insert(panel_);
-    // The objectives shade joins this screen with the objectives plug-in's shade.
+    // The objectives shade above the panel, out of sight until the in-animation; while it is
+    // down `black` dims the panel and, once the buttons are live, swallows their touches.
+    shade_.attach(a, {.veil = black_, .veilAlpha = DIM_ALPHA, .veilInMs = 200, .veilOutMs = 150});
 
     playscreen::askToQuitOnBackKey(a, scope(), weak_from_this());
     animateIn();
@@ -130,7 +133,8 @@ void PauseScene::animateIn() {
             };
         tweens_.track(tr.from(b, p));
     }
-    if (!playscreen::objectiveProgress(a)) return;
+    if (!ObjectivesPullDown::hasProgress(a)) return;
+    shade_.showHandle(400, 250);
     auto text = panel_->child(2), arrow = playscreen::element(collection_, "objectiveArrow");
     if (text && text != arrow) {
         platform::TweenParams p;
@@ -160,9 +164,6 @@ void PauseScene::wire() {
     };
     bus.listen(handlers_, "menuOption", onWidget);
     bus.listen(handlers_, "menuBlock", onWidget);
-    bus.listen(handlers_, "pullDown", [weak, this](const AppEvent& e) {
-        if (weak.lock()) onShade(e);
-    });
     if (black_) {
         blackTouch_ = black_->addTouchListener(&Manager::killTouch<const platform::TouchEvent&>);
         handlers_.defer([this] {
@@ -175,21 +176,7 @@ void PauseScene::wire() {
 void PauseScene::unwire() {
     wired_ = false;
     handlers_.clear();
-}
-
-void PauseScene::onShade(const AppEvent& e) {
-    if (!black_) return;
-    platform::TweenParams p;
-    if (e.phase == "in") {
-        p.time = 200;
-        p.set(Prop::Alpha, DIM_ALPHA);
-    } else if (e.phase == "out") {
-        p.time = 150;
-        p.set(Prop::Alpha, 0);
-    } else {
-        return;
-    }
-    tweens_.track(Transition::of(app()).to(black_, p));
+    shade_.detachTouch();  // it can no longer be opened
 }
 
 void PauseScene::onButton(const std::string& type) {
@@ -239,6 +226,7 @@ void PauseScene::depart(std::function<void()> then) {
     App& a = app();
     Transition& tr = Transition::of(a);
     tweens_.clear();
+    shade_.hideAway(OUT_MS);
     platform::TweenParams fade;
     fade.time = OUT_MS;
     fade.easing = platform::easing::inOutQuad;
@@ -257,6 +245,7 @@ void PauseScene::cleanUp() {
     auto self = shared_from_this();
     for (const char* key : BUTTONS)
         if (auto b = playscreen::element<MenuOption>(collection_, key)) b->clean();
+    shade_.clean();
     Display::remove(panel_);
     panel_.reset();
     collection_.reset();

@@ -1,7 +1,9 @@
 // The pause screen over the stopped play field: "Paused" and four options, Resume (back to
 // play), Options and Monsters (their screens come back here), and Menu (after a
-// confirmation the run ends and the title comes). The objectives caption and arrow come in
-// once the player has made objective progress. The back key shows the exit alert.
+// confirmation the run ends and the title comes). Once the player has made objective
+// progress the objectives shade lowers its handle, with its caption and arrow; while it is
+// down the screen is dimmed and its buttons take no touches. The back key shows the exit
+// alert.
 #pragma once
 
 #include <memory>
@@ -12,6 +14,7 @@
 #include "helpers/Scene.hpp"
 #include "platform/Group.hpp"
 #include "platform/Tweens.hpp"
+#include "scene/PlayScreens.hpp"
 
 namespace iq {
 
@@ -31,6 +34,7 @@ public:
     const platform::GroupPtr& panel() const { return panel_; }
     bool ready() const { return wired_; }
     bool leaving() const { return leaving_; }
+    const std::shared_ptr<ObjectivesPullDown>& shade() const { return shade_.shade(); }
 
 protected:
     void build(const TablePtr& collection) override;
@@ -40,13 +44,13 @@ private:
     void wire();
     void unwire();
     void onButton(const std::string& type);
-    void onShade(const AppEvent& e);
     void depart(std::function<void()> then);
     void cleanUp();
 
     TablePtr collection_;
     platform::GroupPtr panel_;
     platform::DisplayPtr black_;
+    playscreen::HostedShade shade_;
     Scope tweens_, handlers_;
     platform::DisplayObject::ListenerId blackTouch_ = 0;
     bool wired_ = false, leaving_ = false, confirming_ = false;

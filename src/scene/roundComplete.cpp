@@ -22,6 +22,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
 #include "platform/Stage.hpp"
+#include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "plugin/Text/Text.hpp"
 #include "scene/PlayScreens.hpp"
 #include "scene/episodeEnd.hpp"
@@ -145,7 +146,6 @@ void RoundCompleteScene::build(const TablePtr& collection) {
                           element("separator")})
         if (e) card_->insert(e);
     card_->props.set("xHookAdjustment", Value(7));
-    // The objectives shade joins this screen with the objectives plug-in's shade.
 
     recordProgress(a);
     if (a.inventory().number("round") >= LAST_ROUND) {
@@ -159,9 +159,20 @@ void RoundCompleteScene::build(const TablePtr& collection) {
     carousel_ = playscreen::hangCards(a, std::move(cards));
     if (auto black2 = element("black2")) root->insert(black2);
     if (auto next = element("nextBtn")) root->insert(next);
-
-    intro();
-    playscreen::playVoice(a, "sfx/roundComplete", VOICES, true);
+    // The objectives shade in front of it all, even its handle out of sight for now; while
+    // the player has it down `black2` darkens the screen (Next stays usable).
+    std::weak_ptr<Scene> weak = weak_from_this();
+    shade_.attach(a, {.veil = element("black2"), .onPullDown = [weak, this](bool down) {
+                          if (weak.lock()) onShade(down);
+                      }});
+    // A whole set done: the rank-up first, and the tally, without a voice line, once the
+    // player has closed the shade.
+    if (!shade_.rankUpFirst(element("black"), {card_, element("nextBtn")}, [weak, this] {
+            if (weak.lock() && !leaving_) intro();
+        })) {
+        intro();
+        playscreen::playVoice(a, "sfx/roundComplete", VOICES, true);
+    }
 
     playscreen::askToQuitOnBackKey(a, scope(), weak_from_this());
 }
@@ -183,6 +194,7 @@ void RoundCompleteScene::intro() {
         p.set(Prop::Alpha, 0);
         tweens_.track(tr.from(card_, p));
     }
+    shade_.showHandle(300, 200);
     if (auto black = element("black")) {
         platform::TweenParams p;
         p.time = 800;
@@ -230,9 +242,6 @@ void RoundCompleteScene::listen() {
     std::weak_ptr<Scene> weak = weak_from_this();
     bus.listen(handlers_, "menuBlock", [weak, this](const AppEvent& e) {
         if (weak.lock() && e.get("type").textOr("") == "Next") onNext();
-    });
-    bus.listen(handlers_, "pullDown", [weak, this](const AppEvent& e) {
-        if (weak.lock()) onShade(e);
     });
 }
 
@@ -348,24 +357,13 @@ void RoundCompleteScene::finalize(double fade) {
     });
 }
 
-void RoundCompleteScene::onShade(const AppEvent& e) {
-    auto black2 = element("black2");
-    if (!black2) return;
-    Transition& tr = Transition::of(app());
-    platform::TweenParams p;
-    if (e.phase == "in") {
-        p.time = 200;
-        p.set(Prop::Alpha, 0.7);
-        tweens_.track(tr.to(black2, p));
-    } else if (e.phase == "out") {
-        p.time = 150;
-        p.set(Prop::Alpha, 0);
-        tweens_.track(tr.to(black2, p));
-        platform::TweenParams c;
-        c.time = 150;
-        c.set(Prop::Alpha, 1);
-        tweens_.track(tr.to(card_, c));
-    }
+void RoundCompleteScene::onShade(bool down) {
+    // The shade dims `black2` itself; once it is up again the tally card shows in full.
+    if (down || !listening() || leaving_ || !card_) return;
+    platform::TweenParams c;
+    c.time = 150;
+    c.set(Prop::Alpha, 1);
+    tweens_.track(Transition::of(app()).to(card_, c));
 }
 
 void RoundCompleteScene::onNext() {
@@ -375,6 +373,7 @@ void RoundCompleteScene::onNext() {
     handlers_.clear();
     auto next = playscreen::element<MenuBlock>(collection_, "nextBtn");
     if (next) next->setTouchEnabled(false);
+    shade_.hideAway(150);
     tweens_.clear();
     stepTimer_ = {};
     if (counting_) a.loop().remove(counting_);
@@ -458,6 +457,7 @@ void RoundCompleteScene::cleanUp() {
     if (counting_) a.loop().remove(counting_);
     counting_ = {};
     a.loop().kill(EpisodeEnd::PARTICLES);
+    shade_.clean();
     if (auto next = playscreen::element<MenuBlock>(collection_, "nextBtn")) next->clean();
     Display::remove({element("black"), element("black2"), element("nextBtn")});
     if (countChannel_) a.engine().audio().stop(*countChannel_);

@@ -1,8 +1,11 @@
 // The round-complete screen over the stopped play field: a hanging tally card that counts
 // the round's block, combo and fever points and the multiplier up to the round's total and
 // ends with "Final Score" and a headline judging the lives the round cost. The round's
-// progress is recorded and saved once, as the screen is built. Next goes on to the next
-// round; after round 9 it swings the carousel to the episode-end card.
+// progress is recorded and saved once, as the screen is built. The objectives shade hangs
+// its handle from the top; when the round ends with every objective of the current set done
+// it first comes down by itself for the rank-up, and the tally begins once the player has
+// closed it. Next goes on to the next round; after round 9 it swings the carousel to the
+// episode-end card.
 #pragma once
 
 #include <memory>
@@ -15,6 +18,7 @@
 #include "platform/Audio.hpp"
 #include "platform/Group.hpp"
 #include "platform/Timers.hpp"
+#include "scene/PlayScreens.hpp"
 
 namespace iq {
 
@@ -67,6 +71,7 @@ public:
     bool finalStep() const { return final_; }
     bool listening() const { return !handlers_.empty(); }
     bool leaving() const { return leaving_; }
+    const std::shared_ptr<ObjectivesPullDown>& shade() const { return shade_.shade(); }
 
 protected:
     void build(const TablePtr& collection) override;
@@ -79,7 +84,7 @@ private:
     void count(double target, bool sound, std::function<void()> then);
     void finalize(double fade);
     void onNext();
-    void onShade(const AppEvent& e);
+    void onShade(bool down);
     void secondNext();
     void cleanUp();
     void after(double ms, std::function<void()> fn);
@@ -98,6 +103,7 @@ private:
     std::optional<int> countChannel_;
     LoopOp counting_;
     platform::ScopedTimer stepTimer_;
+    playscreen::HostedShade shade_;
     Scope tweens_, handlers_, exitWait_;
     bool final_ = false, leaving_ = false, cleaned_ = false;
 };

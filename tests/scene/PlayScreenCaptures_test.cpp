@@ -1,6 +1,7 @@
 // Pictures at 640 x 960 of the screens over the play field, kept in <build>/captures for
-// looking at: the pause screen over the field, the tally in mid-count, the game over card
-// and the episode-end card with its stars. Each also checks what must be there.
+// looking at: the pause screen over the field, the objectives shade pulled down over it, the
+// tally in mid-count, a rank-up over round complete, the game over card and the episode-end
+// card with its stars. Each also checks what must be there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,12 @@
 #include "framework/core/Data.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/util/Inventory.hpp"
+#include "platform/Stage.hpp"
+#include "plugin/Objectives/Objectives.hpp"
+#include "plugin/Objectives/ObjectivesPullDown.hpp"
+#include "support/MenuFixture.hpp"
 #include "support/PlayRun.hpp"
+#include "view/WindowShadeView.hpp"
 
 namespace iq {
 namespace {
@@ -23,6 +29,23 @@ std::filesystem::path shot(const std::string& name) {
 }
 
 int brightness(const platform::Color& c) { return c.r + c.g + c.b; }
+
+// The first objective of set 1 done, or all of them.
+void markDone(App& a, bool wholeSet) {
+    TablePtr flags = a.data().get(Objectives::LIST_KEY).asTable()->get(1).asTable();
+    for (int p = 1; p <= static_cast<int>(flags->length()); ++p) flags->set(p, Value(wholeSet || p == 1));
+}
+
+std::shared_ptr<ObjectivesPullDown> shadeOn(test::PlayRun& run) {
+    for (const auto& child : run.harness().engine().stage().root()->children())
+        if (auto s = std::dynamic_pointer_cast<ObjectivesPullDown>(child)) return s;
+    return nullptr;
+}
+
+void tapOn(test::PlayRun& run, const platform::DisplayObject& o) {
+    const auto r = o.contentBounds();
+    run.harness().tap(r.x + r.w / 2, r.y + r.h / 2);
+}
 
 test::PlayRun bigRun(int episode, int round, bool lines = true) {
     return test::PlayRun({.episode = episode, .round = round, .width = 640, .height = 960,
@@ -43,6 +66,29 @@ TEST(PlayScreenCaptures, PauseOverTheField) {
     EXPECT_GT(brightness(img.average(200, 230, 240, 50)), brightness(img.average(20, 900, 60, 40)));
 }
 
+TEST(PlayScreenCaptures, TheShadePulledDownOverPause) {
+    auto run = bigRun(1, 3);
+    ASSERT_TRUE(run.until("game", "ballLaunch", 10 * SECOND));
+    run.step(SECOND);
+    markDone(run.app(), false);
+    run.harness().key("back");
+    ASSERT_TRUE(run.until("render", "ended", SECOND, "com.scene.pause"));
+    run.step(SECOND);
+    ASSERT_TRUE(run.harness().capture(shot("pause-handle")));
+    auto shade = shadeOn(run);
+    ASSERT_TRUE(shade);
+    tapOn(run, *shade->backdrop()->handle());
+    run.step(SECOND);
+    ASSERT_TRUE(shade->down());
+    ASSERT_TRUE(run.harness().capture(shot("pause-shade")));
+    const auto img = test::loadPng(shot("pause-shade"));
+    ASSERT_EQ(img.width, 640);
+    // The paper of the shade is light over the top of the screen; below it the field is
+    // darkened by the pause screen's own black.
+    EXPECT_GT(brightness(img.average(20, 680, 600, 50)), 550);
+    EXPECT_LT(brightness(img.average(20, 920, 120, 30)), 200);
+}
+
 TEST(PlayScreenCaptures, TheTallyInMidCount) {
     auto run = bigRun(2, 5);
     ASSERT_TRUE(run.until("game", "ballLaunch", 10 * SECOND));
@@ -60,6 +106,33 @@ TEST(PlayScreenCaptures, TheTallyInMidCount) {
     ASSERT_EQ(img.width, 640);
     // The card hangs in the middle, paper-light against the darkened field.
     EXPECT_GT(brightness(img.average(270, 420, 100, 40)), 500);
+}
+
+TEST(PlayScreenCaptures, ARankUpOverRoundComplete) {
+    auto run = bigRun(2, 5);
+    ASSERT_TRUE(run.until("game", "ballLaunch", 10 * SECOND));
+    App& a = run.app();
+    markDone(a, true);
+    a.inventory().add("score", 12300, true);
+    a.manager().dispatchEvent(GAME.roundComplete);
+    ASSERT_TRUE(run.until("render", "ended", 3 * SECOND, "com.scene.roundComplete"));
+    run.step(SECOND);
+    ASSERT_TRUE(run.harness().capture(shot("rank-up-down")));
+    run.step(3 * SECOND);  // the new rank and its card
+    ASSERT_TRUE(run.harness().capture(shot("rank-up-card")));
+    auto ok = testing::findNamed(run.harness().engine().stage().root(), "OK");
+    ASSERT_TRUE(ok);
+    tapOn(run, *ok);
+    run.step(SECOND);
+    ASSERT_TRUE(run.harness().capture(shot("rank-up")));
+    const auto img = test::loadPng(shot("rank-up"));
+    ASSERT_EQ(img.width, 640);
+    EXPECT_GT(brightness(img.average(20, 680, 600, 50)), 550) << "the shade's paper";
+    auto shade = shadeOn(run);
+    ASSERT_TRUE(shade);
+    tapOn(run, *shade->backdrop()->handle());
+    run.step(2 * SECOND);
+    ASSERT_TRUE(run.harness().capture(shot("rank-up-closed")));
 }
 
 TEST(PlayScreenCaptures, GameOver) {

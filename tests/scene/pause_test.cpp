@@ -1,7 +1,8 @@
 // The pause screen over a paused round: Menu asks first and its Yes ends the run for the
 // title once, No and the back key leave the screen as it was, Resume goes back to play,
 // Options and Monsters come back to the pause screen, taps and keys while it leaves start
-// nothing more, and the objectives caption comes only with objective progress.
+// nothing more, and the objectives caption and the shade's handle come only with objective
+// progress.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "platform/Input.hpp"
 #include "platform/Physics.hpp"
 #include "platform/Stage.hpp"
+#include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "support/MenuFixture.hpp"
 #include "support/PlayRun.hpp"
 
@@ -175,6 +177,12 @@ TEST(PauseScreen, TheObjectivesCaptionComesOnlyWithProgress) {
         ASSERT_TRUE(text && arrow);
         EXPECT_NEAR(text->alpha, c.shown ? 1 : 0, 0.01) << c.set << c.firstDone;
         EXPECT_NEAR(arrow->alpha, c.shown ? 1 : 0, 0.01);
+        // The shade's handle with them, or the whole shade out of sight.
+        std::shared_ptr<ObjectivesPullDown> shade;
+        for (const auto& child : p.h().engine().stage().root()->children())
+            if (auto s = std::dynamic_pointer_cast<ObjectivesPullDown>(child)) shade = s;
+        ASSERT_TRUE(shade);
+        EXPECT_NEAR(shade->y, shade->restY() - (c.shown ? 0 : ObjectivesPullDown::HANDLE_SHOWN), 1e-9);
     }
 }
 
