@@ -68,7 +68,10 @@ TEST(GameTest, TheAutopilotWinsEpisodeOneRoundOneAndGoesOnToRoundTwo) {
     }
     EXPECT_TRUE(moved);
     ASSERT_TRUE(run.until("render", "ended", 2 * SECOND, "com.scene.roundComplete"));
-    ASSERT_TRUE(run.until("game", "nextRound", 3 * SECOND));
+    // The round has done every objective of the first set: the rank-up (and its card) comes
+    // first, and the autopilot closes both before it presses Next.
+    ASSERT_TRUE(run.until("game", "nextRound", 12 * SECOND));
+    EXPECT_EQ(run.app().data().get("multiplier").asNumber(), 12) << "ranked up on the way";
     EXPECT_EQ(counter(run, "score"), 0) << "the tally took the round's points";
     EXPECT_GT(counter(run, "episodePoints"), 0);
     run.step(SECOND * 4);  // the shake (3 s) is over
