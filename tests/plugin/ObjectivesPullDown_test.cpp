@@ -211,6 +211,29 @@ TEST(ObjectivesPullDown, OpensByTouchVeilsTheHostAndTheBackKeyClosesItFirst) {
     EXPECT_FALSE(shade->down());
 }
 
+TEST(ObjectivesPullDown, TakenAwayWhileDownItGivesTheHostItsVeilAndBackKeyBack) {
+    ShadeRig r;
+    int hostBacks = 0;
+    setNavButton(r.app(), [&](const platform::KeyEvent& e) {
+        if (e.keyName == "back" && e.phase == platform::KeyPhase::Down) ++hostBacks;
+        return true;
+    });
+    auto veil = Display::of(r.app()).newRect(0, 0, 320, 480, "tl");
+    veil->alpha = 0;
+    auto shade = r.attach({.veil = veil});
+    r.tapHandle(*shade);
+    r.h.step(frames(ObjectivesPullDown::IN_MS));
+    ASSERT_TRUE(shade->down());
+    shade->hideAway(150);  // the host leaves with the shade down
+    r.h.step(frames(150));
+    EXPECT_FALSE(shade->down());
+    EXPECT_LT(shade->y, shade->restY() - ObjectivesPullDown::HANDLE_SHOWN + 1) << "out of sight";
+    EXPECT_NEAR(veil->alpha, 0, 1e-9);
+    r.h.key("back");
+    r.h.step();
+    EXPECT_EQ(hostBacks, 1) << "the host's back key works again";
+}
+
 struct RankUpCase {
     int from;
     int multiplier;      // after the rank-up

@@ -432,14 +432,17 @@ void ObjectivesPullDown::close() {
     putKeyHandlerBack();
 }
 
+void ObjectivesPullDown::veilTo(bool isDown) {
+    if (!host_.veil) return;
+    veil_.clear();
+    platform::TweenParams p;
+    p.set(Prop::Alpha, isDown ? host_.veilAlpha : 0);
+    p.time = isDown ? host_.veilInMs : host_.veilOutMs;
+    app_.get<Transition>().to(veil_, host_.veil, std::move(p));
+}
+
 void ObjectivesPullDown::tellHost(bool isDown) {
-    if (host_.veil) {
-        veil_.clear();
-        platform::TweenParams p;
-        p.set(Prop::Alpha, isDown ? host_.veilAlpha : 0);
-        p.time = isDown ? host_.veilInMs : host_.veilOutMs;
-        app_.get<Transition>().to(veil_, host_.veil, std::move(p));
-    }
+    veilTo(isDown);
     if (host_.onPullDown) {
         auto keep = shared_from_this();
         host_.onPullDown(isDown);
@@ -519,6 +522,15 @@ void ObjectivesPullDown::showHandle(double delayMs, double timeMs) {
 void ObjectivesPullDown::hideAway(double timeMs) {
     if (cleaned_) return;
     detachTouch();
+    if (down_) {
+        // Taken away while down (a host whose controls stay usable under it): the host's
+        // veil clears and its back key comes back, since nothing can close the shade now.
+        down_ = false;
+        spin_.clear();
+        stopGlints();
+        veilTo(false);
+        putKeyHandlerBack();
+    }
     hiddenBy_ = HANDLE_SHOWN;
     slide_.clear();
     platform::TweenParams p;

@@ -86,7 +86,8 @@ public:
     void clean();
 
     // Host moves: the handle into view (from attach's hidden place), the whole shade out of
-    // sight with its touch listener removed (leaving), touches off and on again.
+    // sight with its touch listener removed (leaving; a shade still down gives the veil and
+    // the back key back), touches off and on again.
     void showHandle(double delayMs = 0, double timeMs = 250);
     void hideAway(double timeMs);
     void detachTouch();
@@ -143,6 +144,7 @@ private:
     void glint();
     void share();
     void onShareAnswer(bool success);
+    void veilTo(bool down);
     void tellHost(bool down);
     void keepKeyHandler();
     void putKeyHandlerBack();
