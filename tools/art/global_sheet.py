@@ -315,17 +315,20 @@ def panels():
         s.body([rect(2.5, 2.5, wdt - 5, 35, 12)], color, (2.5, 2.5, wdt - 5, 35),
                gloss=(wdt * 0.25, 9, wdt * 0.16, 2))
         out[name] = s
-    s = Svg(6, 60)
-    s.add(rect(1, 0, 4, 60, 2, fill="#c79a5a", stroke=INK, stroke_width=1))
-    for y in range(3, 60, 6):
-        s.add(line(1.2, y, 4.8, y + 3, stroke=shade("#c79a5a", 0.3), stroke_width=1))
+    # a horizontal tile of the carousel's rope, repeated along its length
+    s = Svg(60, 6)
+    s.add(rect(0, 1, 60, 4, fill="#c79a5a"))
+    s.add(line(0, 1, 60, 1, stroke=INK, stroke_width=1), line(0, 5, 60, 5, stroke=INK, stroke_width=1))
+    for x in range(1, 60, 6):
+        s.add(line(x, 4.8, x + 3, 1.2, stroke=shade("#c79a5a", 0.3), stroke_width=1))
     out["rope"] = s
     s = Svg(16, 24)
     s.body([rect(3, 2, 10, 20, 3)], "#9aa6b8", (3, 2, 10, 20), gloss=False)
     s.add(circle(8, 6, 2, fill=INK))
     out["clip"] = s
-    s = Svg(34, 24)
-    s.add(rect(1, 1, 32, 22, 6, fill=s.radial([(0.5, "#fff6b0", 0.9), (1, "#ffcf3a", 0)])))
+    s = Svg(36, 26)
+    s.add(rect(0, 0, 36, 26, 8, fill=s.radial([(0.6, "#fff6b0", 1), (1, "#ffcf3a", 0)], r=0.62)))
+    s.add(rect(2, 2, 32, 22, 6, fill="none", stroke="#ffe36a", stroke_width=2))
     out["flagHighlight"] = s
     s = Svg(24, 24)
     s.body([poly([(12, 2), (22, 12), (12, 22), (2, 12)], stroke_linejoin="round")],
@@ -399,7 +402,8 @@ def mascot():
 
 
 def flag(stripes=None, vertical=False, draw=None):
-    s = Svg(30, 20)
+    # a 30 x 20 flag with a margin of 3 all round, where the highlight's glow shows
+    s = Svg(36, 26)
     clip = s.clip([rect(1, 1, 28, 18, 3)])
     items = []
     if stripes:
@@ -411,9 +415,9 @@ def flag(stripes=None, vertical=False, draw=None):
                 items.append(rect(1, 1 + 18 * i / n, 28, 18 / n + 0.2, fill=c))
     if draw:
         items.extend(draw)
-    s.add(group(items, clip_path=clip))
-    s.add(rect(1, 1, 28, 18, 3, fill="none", stroke=INK, stroke_width=1.6))
-    s.add(rect(2.5, 2.5, 12, 2, 1, fill=WHITE, opacity=0.35))
+    s.add(group([group(items, clip_path=clip),
+                 rect(1, 1, 28, 18, 3, fill="none", stroke=INK, stroke_width=1.6),
+                 rect(2.5, 2.5, 12, 2, 1, fill=WHITE, opacity=0.35)], transform="translate(3,3)"))
     return s
 
 
