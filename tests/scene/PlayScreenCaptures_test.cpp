@@ -98,7 +98,7 @@ TEST(PlayScreenCaptures, TheTallyInMidCount) {
     a.inventory().add("feverEntered", 2, true);
     a.manager().dispatchEvent(GAME.roundComplete);
     ASSERT_TRUE(run.until("render", "ended", 3 * SECOND, "com.scene.roundComplete"));
-    run.step(SECOND + 10);  // the block points counting
+    run.step(32);  // halfway through counting the block points (from 800 ms for 500 ms)
     ASSERT_TRUE(run.harness().capture(shot("round-complete-counting")));
     run.step(5 * SECOND);
     ASSERT_TRUE(run.harness().capture(shot("round-complete-final")));

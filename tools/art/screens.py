@@ -145,7 +145,8 @@ def card(w, h, color="#fffaf0"):
 def photo_frame(burnt):
     s = Svg(265, 270)
     s.add(rect(3, 3, 259, 264, 4, fill="#fbf8f0", stroke=INK, stroke_width=2.5))
-    s.add(rect(20, 20, 225, 188, fill="#d8d2c8"))
+    # a faint inset where an episode card puts its picture; the tally card writes over it
+    s.add(rect(20, 20, 225, 188, fill="#f1ece1", stroke="#e2dbcd", stroke_width=1.5))
     if burnt:
         rng = random.Random(3)
         pts = []
