@@ -38,8 +38,6 @@ namespace {
 using platform::Prop;
 namespace easing = platform::easing;
 
-Value num(double v) { return Value(v); }
-
 constexpr double NAVY[] = {0, 38, 76};
 
 std::string storeKey(const char* base, int episode) { return base + std::to_string(episode); }
@@ -110,14 +108,7 @@ SceneLayout EpisodeSelectScene::layout() {
     const ScreenMetrics& m = Display::of(a).metrics();
     const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
     auto l = Table::make();
-    l->set("black", Value(Table::record({{"type", Value("rect")},
-                                         {"x", num(m.screenLeft)},
-                                         {"y", num(m.screenTop)},
-                                         {"width", num(m.screenWidth)},
-                                         {"height", num(m.screenHeight + 20)},
-                                         {"rp", Value("tl")},
-                                         {"color", Value(Table::list({num(0), num(0), num(0)}))},
-                                         {"alpha", num(0)}})));
+    l->set("black", Value(menu::veilDescriptor(m)));
     l->set("backBlock",
            Value(menu::widgetDescriptor("MenuBlock", "Back", m.screenLeft + p, m.screenBottom - p)));
     l->set(CollectionHelper::KEEP_KEY, Value(Table::record({{"class", Value("Background")}})));

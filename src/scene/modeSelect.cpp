@@ -83,14 +83,7 @@ SceneLayout ModeSelectScene::layout() {
     const double arrowSize = a.constants().get("MENUTEXTSIZEARROW").asNumber(22);
     const double titleSize = a.constants().get("MENUTEXTSIZETITLE").asNumber(48);
     auto l = Table::make();
-    l->set("black", Value(Table::record({{"type", Value("rect")},
-                                         {"x", num(m.screenLeft)},
-                                         {"y", num(m.screenTop)},
-                                         {"width", num(m.screenWidth)},
-                                         {"height", num(m.screenHeight + 20)},
-                                         {"rp", Value("tl")},
-                                         {"color", Value(Table::list({num(0), num(0), num(0)}))},
-                                         {"alpha", num(0)}})));
+    l->set("black", Value(menu::veilDescriptor(m)));
     l->set("objectiveText",
            Value(text(a, "Objectives", arrowSize, "cl", m.centerX + 70, m.screenTop + 43, 0)));
     l->set("objectiveArrow", Value(arrow(m.centerX + 60, m.screenTop + 39)));

@@ -25,8 +25,6 @@ namespace {
 
 using platform::Prop;
 
-Value num(double v) { return Value(v); }
-
 }  // namespace
 
 MonstersScene::~MonstersScene() {
@@ -39,14 +37,7 @@ SceneLayout MonstersScene::layout() {
     const ScreenMetrics& m = Display::of(a).metrics();
     const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
     auto l = Table::make();
-    l->set("black", Value(Table::record({{"type", Value("rect")},
-                                         {"x", num(m.screenLeft)},
-                                         {"y", num(m.screenTop)},
-                                         {"width", num(m.screenWidth)},
-                                         {"height", num(m.screenHeight + 20)},
-                                         {"rp", Value("tl")},
-                                         {"color", Value(Table::list({num(0), num(0), num(0)}))},
-                                         {"alpha", num(0)}})));
+    l->set("black", Value(menu::veilDescriptor(m)));
     l->set("backBlock", Value(menu::widgetDescriptor("MenuBlock", "Back", m.screenLeft + p,
                                                      m.screenBottom - p)));
     l->set("pullDown", Value(Table::record({{"class", Value(MonstersPullDown::CLASS_NAME)}})));
