@@ -48,14 +48,17 @@ void askToQuitOnBackKey(App& app, Scope& scope, std::weak_ptr<void> alive) {
     scope.defer([&app, mine] { clearNavButton(app, mine); });
 }
 
-void addPhotoCard(App& app, const platform::GroupPtr& group) {
+platform::DisplayPtr addPhotoCard(App& app, const platform::GroupPtr& group, const char* file) {
     Display& d = Display::of(app);
-    auto shadow = d.newImageRect(group, "img/photoBg.png", {}, PHOTO_W, PHOTO_H);
-    shadow->x = 8;
-    shadow->y = 5;
-    DisplayMethods::setFillColor(shadow, 0, 0, 0);
-    shadow->alpha = 0.2;
-    d.newImageRect(group, "img/photoBg.png", {}, PHOTO_W, PHOTO_H);
+    if (auto shadow = d.newImageRect(group, "img/photoBg.png", {}, PHOTO_W, PHOTO_H)) {
+        shadow->x = 8;
+        shadow->y = 5;
+        DisplayMethods::setFillColor(shadow, 0, 0, 0);
+        shadow->alpha = 0.2;
+    }
+    auto photo = d.newImageRect(group, file, {}, PHOTO_W, PHOTO_H);
+    if (photo) photo->name = file;  // the pictures are named by their files
+    return photo;
 }
 
 std::shared_ptr<SlideView> hangCards(App& app, std::vector<platform::GroupPtr> cards) {

@@ -88,9 +88,11 @@ std::shared_ptr<T> element(const TablePtr& collection, const char* key) {
 // A drop-shadow text made of a built text: font, offset (dx, dy) and shadow colour.
 DropShadowTextPtr shadowed(App& app, const platform::DisplayPtr& text, const Value& font,
                            double dx, double dy, std::initializer_list<double> rgba);
-// A photo card into a group: the picture 265 x 270 about (0, 0) over its black shadow
-// offset by (8, 5) at alpha 0.2.
-void addPhotoCard(App& app, const platform::GroupPtr& group);
+// A photo card into a group: the picture 265 x 270 about (0, 0) (by default the plain
+// card, `file` names another, such as the burned one) over its black shadow offset by
+// (8, 5) at alpha 0.2. Returns the picture, named by its file.
+platform::DisplayPtr addPhotoCard(App& app, const platform::GroupPtr& group,
+                                  const char* file = "img/photoBg.png");
 inline constexpr double PHOTO_W = 265, PHOTO_H = 270;
 // The hanging carousel of these screens (200 x 225 slides, buffer 120, separation 20).
 std::shared_ptr<SlideView> hangCards(App& app, std::vector<platform::GroupPtr> cards);

@@ -27,6 +27,7 @@
 #include "platform/Timers.hpp"
 #include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "scene/episode.hpp"
+#include "scene/PlayScreens.hpp"
 #include "scene/modeSelect.hpp"
 #include "view/PictureParts.hpp"
 #include "view/menu/MenuText.hpp"
@@ -120,20 +121,7 @@ platform::DisplayPtr EpisodeSelectScene::element(const char* key) const {
 }
 
 void EpisodeSelectScene::addPhoto(const platform::GroupPtr& card, bool burned) {
-    Display& d = Display::of(app());
-    auto shadow = d.newImageRect(card, "img/photoBg.png", {}, PHOTO_W, PHOTO_H, "c");
-    if (shadow) {
-        shadow->x = 8;
-        shadow->y = 5;
-        DisplayMethods::setFillColor(shadow, 0, 0, 0, 255);
-        shadow->alpha = 0.2;
-    }
-    const char* file = burned ? "img/photoBgBurned.png" : "img/photoBg.png";
-    auto photo = d.newImageRect(card, file, {}, PHOTO_W, PHOTO_H, "c");
-    if (photo) {
-        photo->x = photo->y = 0;
-        photo->name = file;  // the pictures are named by their files
-    }
+    playscreen::addPhotoCard(app(), card, burned ? "img/photoBgBurned.png" : "img/photoBg.png");
 }
 
 platform::DisplayPtr EpisodeSelectScene::makeTitle(const platform::GroupPtr& card, int episode,

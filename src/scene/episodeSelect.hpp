@@ -16,6 +16,7 @@
 #include "platform/Image.hpp"
 #include "platform/Input.hpp"
 #include "platform/Shapes.hpp"
+#include "scene/PlayScreens.hpp"
 #include "platform/Tweens.hpp"
 #include "view/SlideView.hpp"
 
@@ -42,7 +43,7 @@ public:
     static constexpr const char* NAME = "episodeSelect";
     static constexpr int EPISODES = 5;       // Dod E and Episodes 1 to 4
     static constexpr int SOCIAL_SLIDE = 6;   // the last slide
-    static constexpr double PHOTO_W = 265, PHOTO_H = 270;
+    static constexpr double PHOTO_W = playscreen::PHOTO_W, PHOTO_H = playscreen::PHOTO_H;
     static constexpr double PICTURE_W = 225, PICTURE_H = 188;
     static constexpr double BAR_W = 180, BAR_H = 22, KNOB_W = 31, KNOB_H = 29;
     static constexpr double STEP = 0.153;  // of the bar's width between two slots
