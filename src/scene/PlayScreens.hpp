@@ -1,7 +1,8 @@
 // What the screens over the play field share (pause, round complete, game over): the exit
 // alert of their back key, the confirmation alert with its voice line, the objectives shade
 // as they host it (with the rank-up that comes first), a random voice line, the layout
-// entries they are made of and the drop-shadow texts they wrap.
+// entries they are made of and the drop-shadow texts they wrap. The menu screens take their
+// black veil and photo cards from here too.
 #pragma once
 
 #include <functional>

@@ -109,7 +109,7 @@ SceneLayout EpisodeSelectScene::layout() {
     const ScreenMetrics& m = Display::of(a).metrics();
     const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
     auto l = Table::make();
-    l->set("black", Value(menu::veilDescriptor(m)));
+    l->set("black", Value(playscreen::blackRect(a, 0, 20)));
     l->set("backBlock",
            Value(menu::widgetDescriptor("MenuBlock", "Back", m.screenLeft + p, m.screenBottom - p)));
     l->set(CollectionHelper::KEEP_KEY, Value(Table::record({{"class", Value("Background")}})));

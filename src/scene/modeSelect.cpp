@@ -22,6 +22,7 @@
 #include "platform/Timers.hpp"
 #include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
+#include "scene/PlayScreens.hpp"
 #include "view/PictureParts.hpp"
 #include "view/menu/MenuText.hpp"
 
@@ -83,7 +84,7 @@ SceneLayout ModeSelectScene::layout() {
     const double arrowSize = a.constants().get("MENUTEXTSIZEARROW").asNumber(22);
     const double titleSize = a.constants().get("MENUTEXTSIZETITLE").asNumber(48);
     auto l = Table::make();
-    l->set("black", Value(menu::veilDescriptor(m)));
+    l->set("black", Value(playscreen::blackRect(a, 0, 20)));
     l->set("objectiveText",
            Value(text(a, "Objectives", arrowSize, "cl", m.centerX + 70, m.screenTop + 43, 0)));
     l->set("objectiveArrow", Value(arrow(m.centerX + 60, m.screenTop + 39)));

@@ -18,6 +18,7 @@
 #include "platform/Input.hpp"
 #include "platform/Stage.hpp"
 #include "platform/Timers.hpp"
+#include "scene/PlayScreens.hpp"
 
 namespace iq {
 
@@ -37,7 +38,7 @@ SceneLayout MonstersScene::layout() {
     const ScreenMetrics& m = Display::of(a).metrics();
     const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
     auto l = Table::make();
-    l->set("black", Value(menu::veilDescriptor(m)));
+    l->set("black", Value(playscreen::blackRect(a, 0, 20)));
     l->set("backBlock", Value(menu::widgetDescriptor("MenuBlock", "Back", m.screenLeft + p,
                                                      m.screenBottom - p)));
     l->set("pullDown", Value(Table::record({{"class", Value(MonstersPullDown::CLASS_NAME)}})));

@@ -94,12 +94,14 @@ struct GridFixture : ViewFixture {
     }
     void send(const EventRecord& r) { app->manager().dispatchEvent(AppEvent(r)); }
 
-    // A block of the kind, made by the factory and placed at (x, y) in the play group.
-    BlockPtr block(const std::string& kind, double x = 160, double y = 200) {
+    // A block of the kind, made by the factory and placed at (x, y) in the play group, as
+    // the kind's own class when T names it.
+    template <class T = Block>
+    std::shared_ptr<T> block(const std::string& kind, double x = 160, double y = 200) {
         BlockPtr b = BlockFactory::of(*app).make(kind);
         play->insert(b);
         b->place(x, y);
-        return b;
+        return std::dynamic_pointer_cast<T>(b);
     }
     std::vector<Sent> deaths() const { return events("block", "dead"); }
 

@@ -42,17 +42,6 @@ TablePtr widgetDescriptor(const char* cls, const char* type, double x, double y)
                           {"y", Value(y)}, {"rp", Value("c")}});
 }
 
-TablePtr veilDescriptor(const ScreenMetrics& m) {
-    return Table::record({{"type", Value("rect")},
-                          {"x", Value(m.screenLeft)},
-                          {"y", Value(m.screenTop)},
-                          {"width", Value(m.screenWidth)},
-                          {"height", Value(m.screenHeight + 20)},
-                          {"rp", Value("tl")},
-                          {"color", Value(Table::list({Value(0.0), Value(0.0), Value(0.0)}))},
-                          {"alpha", Value(0.0)}});
-}
-
 double row(const ScreenMetrics& m, double f) {
     return m.screenBottom * f + (m.screenBottom - m.screenHeight) * 0.6;
 }

@@ -33,9 +33,6 @@ bool inside(const platform::DisplayObject& obj, double x, double y);
 
 // The layout descriptor of a widget of a class and type at (x, y), anchored at its centre.
 TablePtr widgetDescriptor(const char* cls, const char* type, double x, double y);
-// The layout descriptor of a menu screen's veil: black over the whole screen (20 points
-// taller, for the devices whose bottom bar slides away) at alpha 0, anchored top-left.
-TablePtr veilDescriptor(const ScreenMetrics& m);
 // The y of a menu row: screenBottom x f + (screenBottom - screenHeight) x 0.6.
 double row(const ScreenMetrics& m, double f);
 // A control coming in: from alpha 0 and half its scale to where it is, quadratic out.

@@ -16,13 +16,6 @@ namespace {
 using testing::GridFixture;
 
 struct Field : GridFixture {
-    template <class T = Block>
-    std::shared_ptr<T> block(const std::string& kind, double x = 160, double y = 200) {
-        BlockPtr b = BlockFactory::of(*app).make(kind);
-        play->insert(b);
-        b->place(x, y);
-        return std::dynamic_pointer_cast<T>(b);
-    }
     bool shows(const BlockPtr& b, const char* part) const {
         auto p = b->picture()->part(part);
         return p && p->isVisible;

@@ -29,14 +29,6 @@ inline Entry full(const char* name) {
 struct MonsterField : GridFixture {
     using GridFixture::GridFixture;
 
-    template <class T = Block>
-    std::shared_ptr<T> block(const std::string& kind, double x = 160, double y = 200) {
-        BlockPtr b = BlockFactory::of(*app).make(kind);
-        play->insert(b);
-        b->place(x, y);
-        return std::dynamic_pointer_cast<T>(b);
-    }
-
     // Frames, noting every sound heard meanwhile.
     void run(int n = 1) {
         for (int i = 0; i < n; ++i) {

@@ -25,10 +25,7 @@ using Entry = GridLevels::Entry;
 
 struct Field : GridFixture {
     std::shared_ptr<Powerup> powerup(const std::string& name, double x = 160, double y = 200) {
-        auto p = std::dynamic_pointer_cast<Powerup>(BlockFactory::of(*app).make(name));
-        play->insert(p);
-        p->place(x, y);
-        return p;
+        return block<Powerup>(name, x, y);
     }
     // The power-up and block records of the bus, in order.
     std::vector<Sent> record() const {
