@@ -10,6 +10,8 @@
 #include "model/FontFiles.hpp"
 #include "model/Translations.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Native.hpp"
+#include "platform/NativePanels.hpp"
 #include "platform/Settings.hpp"
 #include "platform/SystemInfo.hpp"
 #include "plugin/FacebookConnect/FacebookConnect.hpp"
@@ -186,6 +188,14 @@ void runEntry(App& app, const std::vector<PluginEntry>& available, const Edition
     Fonts& fonts = app.get<Fonts>();
     fonts.setFaces(gameFontFaces());
     fonts.setLanguageSource([&app] { return Translations::of(app).language(); });
+    // The platform's dialogs draw in the same faces: titles and buttons in the black font,
+    // messages in the medium one.
+    app.engine().native().panels().setFaceChooser(
+        [picker = fonts.picker()](std::string_view text, platform::PanelText kind) {
+            const std::string_view font =
+                kind == platform::PanelText::Message ? FONT_MEDIUM : FONT_BLACK;
+            return picker->filesFor(font, text);
+        });
     app.extend("display");
 
     loadPlugins(app, available);

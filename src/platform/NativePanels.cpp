@@ -11,21 +11,25 @@ namespace iq::platform {
 
 namespace {
 
-const Color INK{9, 40, 74, 255};
-const Color OUTLINE{181, 175, 170, 255};
-const Color BUTTON{49, 165, 236, 255};
-const Color BUTTON_DOWN{30, 120, 190, 255};
-constexpr double PANEL_W = 260;
+// The game's colours: navy ink on paper, a dark rim, sky-blue glossy buttons.
+const Color INK{0, 38, 76, 255};
+const Color MESSAGE_INK{52, 58, 72, 255};
+const Color PAPER{253, 251, 246, 255};
+const Color RIM{38, 38, 58, 255};
+const Gradient BUTTON{{128, 200, 252, 255}, {66, 150, 228, 255}, GradientDirection::Down};
+const Gradient BUTTON_DOWN{{80, 150, 210, 255}, {44, 110, 180, 255}, GradientDirection::Down};
+constexpr double PANEL_W = 268;
+constexpr double RIM_W = 3;
 
 // A button acts when the finger lifts over it; every phase is taken so that nothing below
 // hears the touch.
 bool tapListener(const TouchEvent& e, Shape& face, const std::function<void()>& onTap) {
     switch (e.phase) {
         case TouchPhase::Began:
-        case TouchPhase::Moved: face.setFillColor(BUTTON_DOWN); break;
-        case TouchPhase::Cancelled: face.setFillColor(BUTTON); break;
+        case TouchPhase::Moved: face.setFillGradient(BUTTON_DOWN); break;
+        case TouchPhase::Cancelled: face.setFillGradient(BUTTON); break;
         case TouchPhase::Ended:
-            face.setFillColor(BUTTON);
+            face.setFillGradient(BUTTON);
             if (onTap) onTap();
             break;
     }
@@ -60,10 +64,32 @@ NativePanels::NativePanels(Renderer* renderer, double contentW, double contentH)
     overlay_->name = "nativeOverlay";
 }
 
-DisplayPtr NativePanels::makeText(const std::string& s, double size, bool bold, double boxWidth) {
+void NativePanels::setFaceChooser(FaceChooser chooser) {
+    chooser_ = std::move(chooser);
+    // What is on show is built again in the new faces.
+    auto alert = std::move(alertArgs_);
+    auto web = std::move(webArgs_);
+    if (web) showWebPopup(web->area, web->url, web->onOpen, web->onClose);
+    if (alert) showAlert(alert->alert, alert->onButton);
+}
+
+FaceFiles NativePanels::facesFor(std::string_view text, PanelText kind) const {
+    if (chooser_) {
+        FaceFiles f = chooser_(text, kind);
+        if (!f.path.empty()) return f;
+    }
+    return {kind == PanelText::Message ? FONT : BOLD_FONT, false, {}, false};
+}
+
+DisplayPtr NativePanels::makeText(const std::string& s, double size, PanelText kind,
+                                  double boxWidth) {
     if (!fonts_ || s.empty()) return nullptr;
+    const FaceFiles faces = facesFor(s, kind);
     TextStyle style;
-    style.fontPath = bold ? BOLD_FONT : FONT;
+    style.fontPath = faces.path;
+    style.emboldened = faces.emboldened;
+    style.fallbackFontPath = faces.fallbackPath;
+    style.fallbackEmboldened = faces.fallbackEmboldened;
     style.size = size;
     style.boxWidth = boxWidth;
     style.align = TextAlign::Center;
@@ -84,17 +110,34 @@ DisplayPtr NativePanels::makeVeil(double alpha) const {
 
 GroupPtr NativePanels::makeButton(const std::string& label, double cx, double cy, double w,
                                   double h, std::function<void()> onTap) {
+    // Drawn like the game's own buttons: a dark rim, a glossy face with a shine across its
+    // top and a deeper lower edge, the label in the game's ink.
     auto g = Group::make();
-    auto face = RoundedRectangle::make(cx - w / 2, cy - h / 2, w, h, 6);
-    face->setFillColor(BUTTON);
+    const double left = cx - w / 2, top = cy - h / 2;
+    const double radius = std::min(h / 2, 12.0);
+    auto rim = RoundedRectangle::make(left - RIM_W, top - RIM_W, w + 2 * RIM_W, h + 2 * RIM_W,
+                                      radius + RIM_W);
+    rim->setFillColor(RIM);
+    g->insert(rim);
+    auto edge = RoundedRectangle::make(left, top, w, h, radius);
+    edge->setFillColor({40, 110, 190, 255});
+    g->insert(edge);
+    auto face = RoundedRectangle::make(left, top, w, h - 3, radius);
+    face->setFillGradient(BUTTON);
     Shape* faceRaw = face.get();
     g->insert(face);
-    if (auto t = makeText(label, 13, true)) {
-        static_cast<Text&>(*t).setTextColor({255, 255, 255, 255});
+    if (h >= 24) {
+        auto shine = RoundedRectangle::make(left + 6, top + 3, w - 12, (h - 3) * 0.36, radius / 2);
+        shine->setFillColor({255, 255, 255, 255});
+        shine->alpha = 0.35;
+        g->insert(shine);
+    }
+    if (auto t = makeText(label, h >= 24 ? 15 : 13, PanelText::Button)) {
+        static_cast<Text&>(*t).setTextColor(INK);
         // Long labels shrink to fit the button.
-        if (t->width() > w - 8) t->xScale = t->yScale = (w - 8) / t->width();
+        if (t->width() > w - 12) t->xScale = t->yScale = (w - 12) / t->width();
         t->x = cx;
-        t->y = cy;
+        t->y = cy - 1;
         g->insert(t);
     }
     g->addTouchListener([faceRaw, onTap = std::move(onTap)](const TouchEvent& e) {
@@ -108,23 +151,38 @@ void NativePanels::showAlert(const Alert& a, std::function<void(int)> onButton) 
     alertArgs_ = AlertArgs{a, onButton};
     alert_ = Group::make();
     alert_->insert(makeVeil(150.0 / 255));
-    auto title = makeText(a.title, 16, true, PANEL_W - 30);
-    auto message = makeText(a.message, 13, false, PANEL_W - 30);
-    const double titleH = title ? title->height() : 0;
+    // A title that nearly fits one line is shrunk onto it rather than leaving a word (or a
+    // lone question mark, where a script has no spaces) on a line of its own.
+    auto title = makeText(a.title, 20, PanelText::Title);
+    if (title && title->width() > PANEL_W - 30) {
+        if (title->width() * 0.75 <= PANEL_W - 30)
+            title->xScale = title->yScale = (PANEL_W - 30) / title->width();
+        else
+            title = makeText(a.title, 20, PanelText::Title, PANEL_W - 30);
+    }
+    auto message = makeText(a.message, 14, PanelText::Message, PANEL_W - 30);
+    if (title) static_cast<Text&>(*title).setTextColor(INK);
+    if (message) static_cast<Text&>(*message).setTextColor(MESSAGE_INK);
+    const double titleH = title ? title->height() * title->yScale : 0;
     const double messageH = message ? message->height() : 0;
-    const double buttonH = 32;
+    const double buttonH = 36;
     const double n = static_cast<double>(a.buttons.size());
     // Two buttons share a row; three stack, as the longest labels need the width.
     const bool stacked = a.buttons.size() > 2;
-    const double buttonsH = stacked ? n * (buttonH + 8) - 8 : buttonH;
+    const double buttonsH = stacked ? n * (buttonH + 10) - 10 : buttonH;
     const double panelH = 20 + titleH + (messageH > 0 ? 10 + messageH : 0) + 18 + buttonsH + 16;
     const double left = (w_ - PANEL_W) / 2, top = (h_ - panelH) / 2;
 
-    auto panel = RoundedRectangle::make(left, top, PANEL_W, panelH, 8);
-    panel->setFillColor({255, 255, 255, 255});
-    panel->setStrokeColor(OUTLINE);
-    panel->strokeWidth = 2;
+    auto shadow = RoundedRectangle::make(left + 6, top + 7, PANEL_W, panelH, 14);
+    shadow->setFillColor({0, 0, 0, 255});
+    shadow->alpha = 0.35;
+    alert_->insert(shadow);
+    auto panel = RoundedRectangle::make(left, top, PANEL_W, panelH, 14);
+    panel->setFillColor(PAPER);
+    panel->setStrokeColor(RIM);
+    panel->strokeWidth = RIM_W;
     alert_->insert(panel);
+    alertTop_ = top;
     double y = top + 20;
     if (title) {
         title->x = w_ / 2;
@@ -147,10 +205,10 @@ void NativePanels::showAlert(const Alert& a, std::function<void(int)> onButton) 
         if (stacked) {
             bw = PANEL_W - 40;
             cx = w_ / 2;
-            cy = y + buttonH / 2 + static_cast<double>(i) * (buttonH + 8);
+            cy = y + buttonH / 2 + static_cast<double>(i) * (buttonH + 10);
         } else {
-            bw = (PANEL_W - 40 - (n - 1) * 10) / n;
-            cx = left + 20 + bw / 2 + static_cast<double>(i) * (bw + 10);
+            bw = (PANEL_W - 40 - (n - 1) * 14) / n;
+            cx = left + 20 + bw / 2 + static_cast<double>(i) * (bw + 14);
             cy = y + buttonH / 2;
         }
         auto b =
@@ -159,6 +217,7 @@ void NativePanels::showAlert(const Alert& a, std::function<void(int)> onButton) 
         alert_->insert(b);
     }
     overlay_->insert(alert_);
+    placeActivity();
     restack();
 }
 
@@ -170,6 +229,7 @@ void NativePanels::hideAlert() {
     }
     alert_.reset();
     alertButtons_.clear();
+    placeActivity();
 }
 
 DisplayPtr NativePanels::alertButton(int n) const {
@@ -186,7 +246,7 @@ void NativePanels::showWebPopup(const Rect& area, const std::string& url,
     // own frame and close button around it stay usable.
     auto box = Rectangle::make(area.x, area.y, area.w, area.h);
     box->setFillColor({250, 250, 250, 255});
-    box->setStrokeColor(OUTLINE);
+    box->setStrokeColor(RIM);
     box->strokeWidth = 1;
     box->addTouchListener([](const TouchEvent&) { return true; });
     web_->insert(box);
@@ -195,24 +255,24 @@ void NativePanels::showWebPopup(const Rect& area, const std::string& url,
     web_->insert(bar);
     // The address, shortened to what fits a line of the bar.
     const auto chars = static_cast<std::size_t>(std::max(8.0, (area.w - 40) / 6.2));
-    if (auto t = makeText(shortened(url, chars), 10, false)) {
+    if (auto t = makeText(shortened(url, chars), 10, PanelText::Message)) {
         t->x = area.x + 26 + (area.w - 26) / 2;
         t->y = area.y + 13;
         web_->insert(t);
     }
     // The page named by its site and path, as a player would read it.
     const auto [site, path] = pageName(url);
-    if (auto t = makeText(shortened(site, chars / 2 + 4), 16, true, area.w - 30)) {
+    if (auto t = makeText(shortened(site, chars / 2 + 4), 16, PanelText::Title, area.w - 30)) {
         t->x = area.x + area.w / 2;
         t->y = area.y + area.h / 2 - 78;
         web_->insert(t);
     }
-    if (auto t = makeText(shortened(path, chars), 11, false, area.w - 30)) {
+    if (auto t = makeText(shortened(path, chars), 11, PanelText::Message, area.w - 30)) {
         t->x = area.x + area.w / 2;
         t->y = area.y + area.h / 2 - 56;
         web_->insert(t);
     }
-    if (auto t = makeText("This page opens in your web browser.", 12, false, area.w - 30)) {
+    if (auto t = makeText("This page opens in your web browser.", 12, PanelText::Message, area.w - 30)) {
         t->x = area.x + area.w / 2;
         t->y = area.y + area.h / 2 - 22;
         web_->insert(t);
@@ -263,10 +323,17 @@ void NativePanels::setActivity(bool on) {
         spinner->insert(dot);
     }
     activity_->insert(spinner);
-    activity_->x = w_ / 2;
-    activity_->y = h_ / 2;
     overlay_->insert(activity_);
+    placeActivity();
     restack();
+}
+
+void NativePanels::placeActivity() {
+    if (!activity_) return;
+    // Centred on the screen; above an alert's panel while one is up, so that it never
+    // covers the message the player is asked about.
+    activity_->x = w_ / 2;
+    activity_->y = alert_ ? std::max(34.0, alertTop_ - 44) : h_ / 2;
 }
 
 void NativePanels::tick() {

@@ -1,5 +1,7 @@
 // The look of the native dialogs: the alert panel, the web popup box and the activity
-// indicator, built from shapes and texts in an overlay group that stays above the game.
+// indicator, built from shapes and texts in an overlay group that stays above the game, in
+// the game's own look: a paper card with a dark rim and glossy buttons, its texts in the
+// faces the game hands down (so a Japanese dialog draws in the Japanese face).
 // An alert sits on a veil that takes every touch, so nothing beneath can be touched; the web
 // popup takes the touches inside its box only.
 #pragma once
@@ -12,6 +14,7 @@
 #include "platform/AlertQueue.hpp"
 #include "platform/Geometry.hpp"
 #include "platform/Group.hpp"
+#include "platform/Text.hpp"
 
 namespace iq::platform {
 
@@ -24,6 +27,12 @@ public:
 
     // renderer measures the texts; without one (or without the font) panels have no texts.
     NativePanels(Renderer* renderer, double contentW, double contentH);
+
+    // The game's choice of faces for the panels' texts; what is shown is built again in
+    // them. Without a choice the panels draw in DejaVu Sans.
+    void setFaceChooser(FaceChooser chooser);
+    // The faces a panel text of this kind is drawn in.
+    FaceFiles facesFor(std::string_view text, PanelText kind) const;
 
     const GroupPtr& overlay() const { return overlay_; }
     // A removed overlay (the game cleared the stage, which removes everything in it) is made
@@ -50,11 +59,12 @@ public:
     DisplayPtr webCloseButton() const { return webClose_; }
 
 private:
-    DisplayPtr makeText(const std::string& s, double size, bool bold, double boxWidth = 0);
+    DisplayPtr makeText(const std::string& s, double size, PanelText kind, double boxWidth = 0);
     DisplayPtr makeVeil(double alpha) const;
     GroupPtr makeButton(const std::string& label, double cx, double cy, double w, double h,
                         std::function<void()> onTap);
     void restack();
+    void placeActivity();
 
     // What is shown, to build it again.
     struct AlertArgs {
@@ -72,6 +82,7 @@ private:
     Renderer* renderer_;
     double w_, h_;
     bool fonts_ = false;
+    FaceChooser chooser_;
     GroupPtr overlay_;
     GroupPtr alert_, web_, activity_;
     std::vector<DisplayPtr> alertButtons_;
@@ -80,6 +91,7 @@ private:
     std::vector<GroupPtr> retired_;
     DisplayPtr webOpen_, webClose_;
     int spinStep_ = 0;
+    double alertTop_ = 0;  // the alert panel's top edge, while one is shown
 };
 
 }  // namespace iq::platform

@@ -7,6 +7,29 @@
 
 namespace iq::platform {
 
+namespace {
+
+// Whether the face draws every character of a UTF-8 text (line breaks need none); bytes that
+// are not UTF-8 are left to the face's replacement glyph.
+bool hasEveryGlyph(TTF_Font* font, const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+            ++i;
+            continue;
+        }
+        auto cp = static_cast<Uint32>(extra == 0 ? b : b & (0x3F >> extra));
+        for (int j = 1; j <= extra; ++j)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(j)]) & 0x3F);
+        i += static_cast<std::size_t>(extra) + 1;
+        if (cp != '\n' && cp != '\r' && !TTF_GlyphIsProvided32(font, cp)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<Text> Text::make(Renderer& r, std::string text, TextStyle style) {
     auto t = std::make_shared<Text>();
     t->text_ = std::move(text);
@@ -32,6 +55,18 @@ void Text::setFont(std::string path, bool emboldened) {
     if (path == style_.fontPath && emboldened == style_.emboldened) return;
     style_.fontPath = std::move(path);
     style_.emboldened = emboldened;
+    changed();
+}
+
+void Text::setFaces(const FaceFiles& f) {
+    if (f.path == style_.fontPath && f.emboldened == style_.emboldened &&
+        f.fallbackPath == style_.fallbackFontPath &&
+        f.fallbackEmboldened == style_.fallbackEmboldened)
+        return;
+    style_.fontPath = f.path;
+    style_.emboldened = f.emboldened;
+    style_.fallbackFontPath = f.fallbackPath;
+    style_.fallbackEmboldened = f.fallbackEmboldened;
     changed();
 }
 
@@ -90,8 +125,15 @@ void Text::layout(Renderer& r) {
     texW_ = texH_ = 0;
     w_ = style_.boxWidth;
     h_ = style_.boxHeight;
-    TTF_Font* font = r.font(style_.fontPath.empty() ? DEFAULT_FONT_PATH : style_.fontPath,
-                            static_cast<int>(std::lround(style_.size * ppp)), style_.emboldened);
+    const int pixels = static_cast<int>(std::lround(style_.size * ppp));
+    drawnFont_ = style_.fontPath.empty() ? DEFAULT_FONT_PATH : style_.fontPath;
+    TTF_Font* font = r.font(drawnFont_, pixels, style_.emboldened);
+    if (!style_.fallbackFontPath.empty() && (!font || !hasEveryGlyph(font, text_))) {
+        if (TTF_Font* other = r.font(style_.fallbackFontPath, pixels, style_.fallbackEmboldened)) {
+            font = other;
+            drawnFont_ = style_.fallbackFontPath;
+        }
+    }
     if (!font) return;
     SDL_Surface* s = nullptr;
     const SDL_Color white{255, 255, 255, 255};

@@ -3,9 +3,11 @@
 // screen's pixel density and made again only when what it shows changes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/DisplayObject.hpp"
 #include "platform/Paint.hpp"
@@ -25,7 +27,26 @@ struct TextStyle {
     double boxHeight = 0;   // 0: as high as the wrapped lines
     TextAlign align = TextAlign::Left;
     bool emboldened = false;  // strokes thickened, for a face that has no bold of its own
+    // The face that draws a text with a character the first face has no glyph for (a
+    // player's name in another script); empty: none.
+    std::string fallbackFontPath{};
+    bool fallbackEmboldened = false;
 };
+
+// A face file and its fallback, as a font choice hands them to a text.
+struct FaceFiles {
+    std::string path;
+    bool emboldened = false;
+    std::string fallbackPath;
+    bool fallbackEmboldened = false;
+};
+
+// The kinds of text the platform's own panels draw.
+enum class PanelText { Title, Message, Button };
+
+// Picks the faces of a panel text from its characters and the player's language; the game
+// hands its choice down so that the panels draw in the faces of the game's own texts.
+using FaceChooser = std::function<FaceFiles(std::string_view text, PanelText kind)>;
 
 class Text : public DisplayObject {
 public:
@@ -37,6 +58,10 @@ public:
     double size() const { return style_.size; }
     void setSize(double s);
     void setFont(std::string path, bool emboldened = false);
+    void setFaces(const FaceFiles& faces);
+    // The face file the text was last laid out in: its own, or the fallback when the own
+    // face lacks a glyph of it.
+    const std::string& drawnFontPath() const { return drawnFont_; }
     const TextStyle& style() const { return style_; }
     void setTextColor(const Color& c);
     void setTextGradient(const Gradient& g);
@@ -66,6 +91,7 @@ private:
     double texW_ = 0, texH_ = 0;  // the texture's size in content points
     double w_ = 0, h_ = 0;
     int renders_ = 0;
+    std::string drawnFont_;
 };
 
 using TextPtr = std::shared_ptr<Text>;

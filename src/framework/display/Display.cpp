@@ -190,10 +190,12 @@ TextObjectPtr Display::newText(const GroupPtr& parent, const std::string& text, 
                                double size, std::string_view anchor) {
     const std::shared_ptr<FacePicker>& faces = Fonts::of(app()).picker();
     std::string fontName = fontNameOf(font);
-    const FontFace face = faces->faceFor(fontName, text);
+    const platform::FaceFiles files = faces->filesFor(fontName, text);
     platform::TextStyle style;
-    style.fontPath = faces->pathOf(face);
-    style.emboldened = face.emboldened;
+    style.fontPath = files.path;
+    style.emboldened = files.emboldened;
+    style.fallbackFontPath = files.fallbackPath;
+    style.fallbackEmboldened = files.fallbackEmboldened;
     style.size = size;
     style.boxWidth = std::max(0.0, width);
     style.boxHeight = std::max(0.0, height);

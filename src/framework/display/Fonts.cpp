@@ -97,7 +97,23 @@ FontFace FacePicker::faceFor(std::string_view fontName, std::string_view text) c
         script = std::find(cjk.begin(), cjk.end(), code) != cjk.end() ? Script::Cjk
                                                                        : Script::Alphabetic;
     }
-    return script == Script::Cjk ? entry->cjk : entry->alphabetic;
+    if (script == Script::Cjk) return entry->cjk;
+    const auto& own = entry->ownLanguages;
+    if (!entry->own.file.empty() && std::find(own.begin(), own.end(), language()) != own.end())
+        return entry->own;
+    return entry->alphabetic;
+}
+
+platform::FaceFiles FacePicker::filesFor(std::string_view fontName, std::string_view text) const {
+    const FontFace face = faceFor(fontName, text);
+    platform::FaceFiles f{pathOf(face), face.emboldened, {}, false};
+    if (const FontFaceTable::Entry* entry = table_.find(fontName)) {
+        if (!(entry->alphabetic == face)) {
+            f.fallbackPath = pathOf(entry->alphabetic);
+            f.fallbackEmboldened = entry->alphabetic.emboldened;
+        }
+    }
+    return f;
 }
 
 std::string FacePicker::pathOf(const FontFace& face) const {

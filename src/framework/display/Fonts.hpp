@@ -3,8 +3,10 @@
 // behind the font names.
 //
 // Which face file draws a text is the game's choice, handed to Fonts by the start-up as a
-// FontFaceTable: for each font name one face for alphabetic scripts (Latin, Greek, Cyrillic)
-// and one for Chinese, Japanese and Korean. Every framework text picks its face again whenever
+// FontFaceTable: for each font name one face for alphabetic scripts (Latin, Greek, Cyrillic),
+// one for Chinese, Japanese and Korean, and the game's own face with the languages whose
+// texts it covers. A text whose face lacks one of its glyphs falls back to the alphabetic
+// face. Every framework text picks its face again whenever
 // its content or the language changes:
 //
 //   fonts.setFaces(table);                 // start-up
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "framework/u.hpp"
+#include "platform/Text.hpp"
 #include "platform/Value.hpp"
 
 namespace iq {
@@ -66,6 +69,9 @@ struct FontFaceTable {
         std::string fontName;
         FontFace alphabetic;
         FontFace cjk;
+        // The game's own face, for the alphabetic texts in these languages (empty: none).
+        FontFace own{};
+        std::vector<std::string> ownLanguages{};
     };
     // The first entry also serves names that are not listed (a system font name, no name).
     std::vector<Entry> fonts;
@@ -91,6 +97,9 @@ public:
     FontFace faceFor(std::string_view fontName, std::string_view text) const;
     // The file to open for a face (empty for the platform's default).
     std::string pathOf(const FontFace& face) const;
+    // The files a text opens: its face, and the alphabetic face as the fallback for
+    // characters its face has no glyph for.
+    platform::FaceFiles filesFor(std::string_view fontName, std::string_view text) const;
 
     void track(const std::shared_ptr<TextObject>& text);
     // Every live text that uses this picker picks its face again.

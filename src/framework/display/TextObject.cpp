@@ -36,8 +36,7 @@ void TextObject::useFaces(std::shared_ptr<FacePicker> picker, std::string fontNa
 
 void TextObject::pickFace() {
     if (!faces_) return;
-    const FontFace face = faces_->faceFor(fontName_, inner_->text());
-    inner_->setFont(faces_->pathOf(face), face.emboldened);
+    inner_->setFaces(faces_->filesFor(fontName_, inner_->text()));
 }
 
 double TextObject::size() const { return inner_->size() / scale_; }
