@@ -1,12 +1,16 @@
 // The shipped texts as a player sees them: every paragraph, in every language, laid out by the
 // game's own wrap in the box its screen gives it, fits there at a readable size; and every
-// character of every text, in every language and game font, has a glyph in the face the game
-// picks for it.
+// character of every text, in every language, game font and dialog, has a glyph in the face
+// that draws it.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,10 +19,18 @@
 #include <vector>
 
 #include "Boot.hpp"
+#include "controller/RatePrompt.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/display/Display.hpp"
 #include "model/FontFiles.hpp"
+#include "model/Monsters.hpp"
 #include "model/Translations.hpp"
+#include "platform/Group.hpp"
+#include "platform/Native.hpp"
+#include "platform/Services.hpp"
+#include "platform/Text.hpp"
+#include "plugin/Objectives/ObjectivesModel.hpp"
+#include "scene/PlayScreens.hpp"
 #include "support/Harness.hpp"
 
 namespace {
@@ -88,29 +100,133 @@ TEST_F(ShippedTexts, TheGlyphCheckTellsTheFacesApart) {
     EXPECT_TRUE(TTF_GlyphIsProvided32(latin, U'Ж'));
     EXPECT_TRUE(TTF_GlyphIsProvided32(cjk, U'中'));
     EXPECT_TRUE(TTF_GlyphIsProvided32(cjk, U'한'));
+    TTF_Font* din = font(std::string(iq::FACE_DIN));
+    ASSERT_NE(din, nullptr) << TTF_GetError();
+    EXPECT_TRUE(TTF_GlyphIsProvided32(din, U'é'));
+    EXPECT_FALSE(TTF_GlyphIsProvided32(din, U'ß'));
 }
 
-TEST_F(ShippedTexts, EveryGlyphIsInTheFaceChosenForItsText) {
+// The texts of the dialogs: each shown as the game shows it, by its own caller where it has
+// one.
+struct Dialog {
+    const char* name;
+    std::function<void(iq::App&)> show;
+};
+
+std::vector<Dialog> dialogs() {
+    using iq::translate;
+    auto keys = [](const char* title, const char* message, std::vector<const char*> buttons) {
+        return [=](iq::App& app) {
+            std::vector<std::string> labels;
+            for (const char* b : buttons) labels.push_back(translate(app, b));
+            app.engine().native().showAlert(translate(app, title),
+                                            message[0] ? translate(app, message) : "",
+                                            std::move(labels), nullptr);
+        };
+    };
+    auto network = [](const char* what) {
+        return [=](iq::App& app) { app.engine().services().gameNetwork().show(what); };
+    };
+    return {
+        {"exit", [](iq::App& app) { iq::playscreen::showExitAlert(app); }},
+        {"pause's Menu", [](iq::App& app) { iq::playscreen::confirm(app, "Progress lost", nullptr); }},
+        {"Reset Game", keys("Are you sure?", "Resetting the game", {"Yes", "No"})},
+        {"rating", [](iq::App& app) { iq::RatePrompt::show(app); }},
+        {"Game Center", keys("Game Center", "Would you like to see achievements or leaderboards?",
+                             {"Achievements", "Leaderboards"})},
+        {"share", keys("Facebook", "Would you like to share your rank on Facebook?", {"Yes", "No"})},
+        {"shared", keys("Facebook", "Your rank has been shared.", {"OK"})},
+        {"leaderboards", network("leaderboards")},
+        {"achievements", network("achievements")},
+        {"game network", network("")},
+    };
+}
+
+void collectTexts(const iq::platform::DisplayPtr& d, std::vector<const iq::platform::Text*>& out) {
+    if (auto t = std::dynamic_pointer_cast<iq::platform::Text>(d)) out.push_back(t.get());
+    if (auto g = std::dynamic_pointer_cast<iq::platform::Group>(d))
+        for (int i = 1; i <= g->numChildren(); ++i) collectTexts(g->child(i), out);
+}
+
+std::string listed(const std::set<char32_t>& points) {
+    std::string list;
+    char hex[16];
+    for (char32_t cp : points) {
+        std::snprintf(hex, sizeof hex, " U+%04X", unsigned(cp));
+        list += hex;
+    }
+    return list;
+}
+
+// Every text a player can be shown: the language table's, the objectives' and the monster
+// cards' in each game font, in the face the game picks for the language (never a fallback,
+// so that one language reads in one face), and every dialog's, in the face it is drawn in.
+TEST_F(ShippedTexts, EveryCharacterHasAGlyphInTheFaceThatDrawsIt) {
     const auto& t = shipped();
     ASSERT_FALSE(t.empty()) << t.error();
+    std::string json;
+    {
+        std::ifstream in(RESOURCES / "model/objectives.json");
+        json.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const iq::ObjectivesRead objectives = iq::readObjectivesModel(json);
+    ASSERT_TRUE(objectives.error.empty()) << objectives.error;
+    std::vector<std::string> objectiveKeys, cardKeys;
+    for (const auto& set : objectives.model)
+        for (const auto& o : set) objectiveKeys.push_back(o.key);
+    for (const auto& m : iq::Monsters::entries()) {
+        cardKeys.emplace_back(m.kind);
+        cardKeys.push_back(std::string(m.kind) + " Description");
+    }
+    struct Source {
+        const char* name;
+        const std::vector<std::string>& keys;
+    };
+    const Source sources[] = {
+        {"language table", t.keys()}, {"objectives", objectiveKeys}, {"monster cards", cardKeys}};
+
+    iq::test::Harness h({.width = 640, .height = 960, .boot = true});
+    iq::App& app = dynamic_cast<iq::GameApplication&>(*h.app()).app();
     for (auto code : LanguageTable::LANGUAGE_CODES) {
         const iq::FacePicker picker = pickerFor(std::string(code));
-        for (auto fontName : {iq::FONT_HAND, iq::FONT_BLACK, iq::FONT_MEDIUM}) {
-            std::map<std::string, std::set<char32_t>> missing;  // face file -> code points
-            for (const auto& key : t.keys()) {
-                const std::string text = t.text(key, code);
-                const std::string file = picker.faceFor(fontName, text).file;
-                TTF_Font* f = font(file);
-                ASSERT_NE(f, nullptr) << file << ": " << TTF_GetError();
-                for (char32_t cp : codePoints(text)) {
-                    if (cp != '\n' && !TTF_GlyphIsProvided32(f, cp)) missing[file].insert(cp);
+        for (const auto& source : sources) {
+            for (auto fontName : {iq::FONT_HAND, iq::FONT_BLACK, iq::FONT_MEDIUM}) {
+                std::map<std::string, std::set<char32_t>> missing;  // face file -> code points
+                for (const auto& key : source.keys) {
+                    EXPECT_TRUE(t.has(key)) << source.name << ": no text for " << key;
+                    const std::string text = t.text(key, code);
+                    const std::string file = picker.faceFor(fontName, text).file;
+                    TTF_Font* f = font(file);
+                    ASSERT_NE(f, nullptr) << file << ": " << TTF_GetError();
+                    for (char32_t cp : codePoints(text))
+                        if (cp != '\n' && !TTF_GlyphIsProvided32(f, cp)) missing[file].insert(cp);
                 }
+                for (const auto& [file, points] : missing)
+                    ADD_FAILURE() << code << " / " << source.name << " / " << fontName << ": "
+                                  << file << " lacks" << listed(points);
             }
-            for (const auto& [file, points] : missing) {
-                std::string list;
-                for (char32_t cp : points) list += " U+" + std::to_string(unsigned(cp));
-                ADD_FAILURE() << code << " / " << fontName << ": " << file << " lacks" << list;
+        }
+
+        app.data().set("language", Value(std::string(code)), true);
+        for (const auto& dialog : dialogs()) {
+            dialog.show(app);
+            h.step(2);
+            ASSERT_TRUE(h.activeAlert()) << dialog.name << " in " << code << " shows no alert";
+            std::vector<const iq::platform::Text*> texts;
+            collectTexts(app.engine().native().overlay(), texts);
+            EXPECT_GE(texts.size(), 2u) << dialog.name << " in " << code;
+            for (const auto* text : texts) {
+                TTF_Font* f = font(text->drawnFontPath());
+                ASSERT_NE(f, nullptr) << text->drawnFontPath();
+                std::set<char32_t> points;
+                for (char32_t cp : codePoints(text->text()))
+                    if (cp != '\n' && !TTF_GlyphIsProvided32(f, cp)) points.insert(cp);
+                if (!points.empty())
+                    ADD_FAILURE() << code << " / " << dialog.name << " dialog: \"" << text->text()
+                                  << "\" in " << text->drawnFontPath() << " lacks" << listed(points);
             }
+            h.answerAlert(0);
+            h.step(1);
         }
     }
 }
