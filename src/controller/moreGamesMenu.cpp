@@ -205,6 +205,8 @@ void MoreGamesMenu::start() {
     panel_->yReference = 0;
     auto loading = d.newText(nullptr, translate(app_, "Loading") + "...", width_ / 2, 60,
                              storeFont(app_, "handFont"), 36, "c");
+    // The game's navy ink: the list's panel is white.
+    loading->setTextColor(0, 38, 76);
     loading_ = loading;
     panel_->insert(loading_);
 

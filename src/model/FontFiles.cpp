@@ -10,7 +10,7 @@ FontFaceTable gameFontFaces() {
     const FontFace cjk{std::string(FACE_CJK), false};
     const FontFace cjkBold{std::string(FACE_CJK), true};
     const FontFace din{std::string(FACE_DIN), false};
-    const FontFace dinBlack{std::string(FACE_DIN), true};
+    const FontFace dinBlack{std::string(FACE_DIN), false};
     const FontFace hand{std::string(FACE_HAND), false};
     // The DIN face has no ß, ü, ñ, ã, ç or å, so it draws the languages that need none; the
     // hand face has the accents of every Latin language but no Cyrillic.

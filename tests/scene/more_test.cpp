@@ -509,5 +509,30 @@ TEST(MoreGamesCaptures, TheListAgainstTheLoopbackFeed) {
     EXPECT_GT(blue.b, blue.r + 60);
 }
 
+// While the feed is on its way the panel's "Loading..." reads on the white box.
+TEST(MoreGamesCaptures, TheLoadingTextReadsOnThePanel) {
+    MoreRun r(3000, 640, 960);
+    r.feed({{r.pic("blue.png"), "https://games.test/one", ""}}, threeGames(r), 1500);
+    r.open();
+    r.f.h.step(20);
+    auto m = r.menu();
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->phase(), MoreGamesMenu::Phase::Loading);
+    ASSERT_TRUE(m->loadingText());
+    const fs::path dir = fs::path(IQ_BINARY_DIR) / "captures";
+    fs::create_directories(dir);
+    ASSERT_TRUE(r.f.h.capture(dir / "more-loading.png"));
+    const auto shot = test::loadPng(dir / "more-loading.png");
+    const platform::Rect box = m->loadingText()->contentBounds();
+    // The darkest pixel across the text's middle is ink, not the white of the panel.
+    int darkest = 255 * 3;
+    for (int x = static_cast<int>(box.x * 2); x < static_cast<int>((box.x + box.w) * 2); ++x) {
+        const auto c = shot.at(x, static_cast<int>((box.y + box.h / 2) * 2));
+        darkest = std::min(darkest, static_cast<int>(c.r + c.g + c.b));
+    }
+    EXPECT_LT(darkest, 300) << "the loading text is lost on its panel";
+    m->kill();
+}
+
 }  // namespace
 }  // namespace iq

@@ -273,13 +273,16 @@ def glyph_d(ch, x, y, w, h):
 
 
 def word(s, text, x, y, w, h, gap, color, sw):
+    """Letters w wide and gap apart; an I is a bare stroke, so it takes no width of its own
+    and its neighbours stand a gap from it like any other letters."""
     for ch in text:
-        d = glyph_d(ch, x, y, w, h)
+        narrow = ch == "I"
+        d = glyph_d(ch, x - w / 2 if narrow else x, y, w, h)
         s.add(path(d, fill="none", stroke=INK, stroke_width=sw + 3, stroke_linecap="round",
                    stroke_linejoin="round"))
         s.add(path(d, fill="none", stroke=color, stroke_width=sw, stroke_linecap="round",
                    stroke_linejoin="round"))
-        x += w + gap
+        x += gap if narrow else w + gap
 
 
 def splash_type(blur=0.0, height=45):

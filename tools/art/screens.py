@@ -211,7 +211,7 @@ def logo():
     s.add(path(smooth_closed(pts), fill="#2a2130"))
     for x, y, r in ((22, 40, 7), (214, 150, 9), (30, 160, 5), (222, 30, 5)):
         s.add(circle(x, y, r, fill="#2a2130"))
-    word(s, "INK", 64, 28, 28, 46, 12, "#9ae8ff", 8)
+    word(s, "INK", 78, 28, 28, 46, 12, "#9ae8ff", 8)
     word(s, "QUAKE", 20, 100, 30, 50, 10, "#ffcf3a", 8)
     f = m.frames()
     s.add(nest(m.composed("green", f), 188, 4, 46, 46))

@@ -84,7 +84,9 @@ void MenuOptionView::build(const Table& descriptor) {
     text->setReferencePoint(platform::Anchor::Center);
     textXs = text->xScale;
     if (picture::contentWidth(*text) > LABEL_MAX * gw) picture::fitWidth(*text, LABEL_MAX * gw);
-    if (type_ == "Music" && picture::contentWidth(*text) > TOGGLE_LABEL_MAX)
+    // Both toggles share the room left of their tick, so both labels are held to it (as a
+    // change of language does), not only Music's.
+    if (isToggle() && picture::contentWidth(*text) > TOGGLE_LABEL_MAX)
         picture::fitWidth(*text, TOGGLE_LABEL_MAX);
     text->alpha = 0.9;
     text->set(platform::Prop::X, glass->x - (isToggle() ? TOGGLE_SHIFT : 0));

@@ -242,8 +242,9 @@ TEST(MenuWidgets, LabelsFitTheirGlassInEveryLanguage) {
             auto o = MenuOption::make(app, *descriptor(type));
             const double w = picture::contentWidth(*o->text);
             EXPECT_LE(w, 0.75 * picture::contentWidth(*o->glass) + 1e-6) << code << " " << type;
-            if (std::string(type) == "Music") {
-                EXPECT_LE(w, 70 + 1e-6) << code;
+            // Both toggles' labels stay clear of their tick from the first build on.
+            if (std::string(type) == "Music" || std::string(type) == "Sfx") {
+                EXPECT_LE(w, 70 + 1e-6) << code << " " << type;
             }
             o->reflowText();
             EXPECT_LE(picture::contentWidth(*o->text), 0.75 * picture::contentWidth(*o->glass) + 1e-6)
