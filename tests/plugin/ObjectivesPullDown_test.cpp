@@ -18,6 +18,7 @@
 #include "platform/Services.hpp"
 #include "plugin/FacebookConnect/FacebookConnect.hpp"
 #include "plugin/Objectives/Objectives.hpp"
+#include "plugin/Objectives/ObjectivesBanner.hpp"
 #include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "plugin/Objectives/Rankings.hpp"
 #include "plugin/ObjectiveEvents.hpp"
@@ -157,6 +158,15 @@ TEST(ObjectivesPullDown, EveryObjectiveFitsTheListInEveryLanguage) {
             SCOPED_TRACE(std::string(code) + ", rank " + std::to_string(rank));
             for (const auto& row : shade->rows())
                 EXPECT_LE(row.box.x + row.box.w, 226) << row.text << ": wider than the panel";
+            // Each text starts on its tick's line: no empty line above a name without spaces.
+            for (int i = 1; i <= shade->list()->numChildren(); ++i) {
+                auto p = std::dynamic_pointer_cast<ParagraphGroup>(shade->list()->child(i));
+                if (!p) continue;
+                auto first = std::dynamic_pointer_cast<TextObject>(p->child(1));
+                ASSERT_TRUE(first);
+                EXPECT_NE(first->text().find_first_not_of(' '), std::string::npos)
+                    << p->text << ": its first line is empty";
+            }
             const platform::Rect list = shade->list()->contentBounds();
             const platform::Rect share = shade->shareButton()->contentBounds();
             EXPECT_LE(list.y + list.h, share.y) << "the list runs into the share button";
@@ -458,6 +468,70 @@ TEST(ObjectivesPullDown, Captures) {
     r.tapHandle(*top);
     r.h.step(frames(ObjectivesPullDown::IN_MS));
     ASSERT_TRUE(r.h.capture(shot("objectives-mastered")));
+}
+
+// The in-round banner: every objective's name, in every language, starts on the banner's
+// first line and stays inside its pill.
+TEST(ObjectivesBanner, EveryNameFitsItsPillInEveryLanguage) {
+    ShadeRig r;
+    Data& data = r.app().data();
+    std::string json;
+    {
+        std::ifstream in(std::filesystem::path(IQ_RESOURCE_DIR) / "model" / "objectives.json");
+        json.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const LanguageTable& table = Translations::of(r.app()).table();
+    for (auto code : LanguageTable::LANGUAGE_CODES) {
+        data.set("language", Value(std::string(code)), true);
+        const auto read = readObjectivesModel(json, [&](const std::string& key) {
+            return std::optional<std::string>(table.text(key, code));
+        });
+        ASSERT_TRUE(read.error.empty()) << read.error;
+        for (std::size_t set = 0; set < read.model.size(); ++set) {
+            for (std::size_t target = 0; target < read.model[set].size(); ++target) {
+                ObjectivesBanner banner(r.app());
+                banner.setModel(read.model);
+                AppEvent e("objective", "complete");
+                e.with("rank", Value(static_cast<double>(set + 1)));
+                e.with("target", Value(static_cast<double>(target + 1)));
+                r.app().manager().dispatchEvent(e);
+                const platform::GroupPtr& g = banner.showing();
+                ASSERT_TRUE(g);
+                const std::string& name = read.model[set][target].name;
+                SCOPED_TRACE(std::string(code) + ": " + name);
+                // Glass first, the name's paragraph last.
+                const platform::Rect pill = g->child(1)->contentBounds();
+                auto text = std::dynamic_pointer_cast<ParagraphGroup>(g->child(g->numChildren()));
+                ASSERT_TRUE(text);
+                auto firstLine = std::dynamic_pointer_cast<TextObject>(text->child(1));
+                ASSERT_TRUE(firstLine);
+                EXPECT_NE(firstLine->text().find_first_not_of(' '), std::string::npos)
+                    << "the name's first line is empty";
+                const platform::Rect box = text->contentBounds();
+                EXPECT_LE(box.x + box.w, pill.x + pill.w - 4) << "past the pill's right end";
+                EXPECT_GE(box.y, pill.y - 1e-6);
+                EXPECT_LE(box.y + box.h, pill.y + pill.h + 1e-6);
+            }
+        }
+    }
+}
+
+// In Japanese: the shade pulled down with one tick, and the banner of an objective.
+TEST(ObjectivesPullDown, JapaneseCaptures) {
+    ShadeRig r({.width = 640, .height = 960, .boot = true});
+    r.app().data().set("language", Value(std::string("ja")), true);
+    r.h.step(70);
+    TablePtr list = r.app().data().get(Objectives::LIST_KEY).asTable();
+    list->get(1).asTable()->set(2, Value(true));
+    auto shade = r.attach();
+    r.tapHandle(*shade);
+    r.h.step(frames(ObjectivesPullDown::IN_MS));
+    ASSERT_TRUE(r.h.capture(shot("objectives-shade-ja")));
+    const ObjectiveRecord first = r.objectives().model()[0][0];
+    for (const auto& p : first.trigger)
+        for (int i = 0; i < first.goal; ++i) r.app().manager().dispatchEvent(testing::eventOf(p));
+    r.h.step(frames(1900));
+    ASSERT_TRUE(r.h.capture(shot("objectives-banner-ja")));
 }
 
 }  // namespace

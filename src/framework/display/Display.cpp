@@ -234,6 +234,11 @@ std::vector<std::string> Display::wrapParagraph(const std::string& text, std::si
     return lines;
 }
 
+std::size_t Display::wrapWidthFor(const std::string& text, std::size_t width) {
+    const std::size_t end = text.find(' ');
+    return std::max(width, end == std::string::npos ? text.size() : end);
+}
+
 std::shared_ptr<ParagraphGroup> Display::newParagraph(const std::string& text, std::size_t width,
                                                       double size) {
     ParagraphOptions o;

@@ -156,6 +156,10 @@ public:
                                                  double size);
     // The lines newParagraph makes of a text (each ends with a space).
     static std::vector<std::string> wrapParagraph(const std::string& text, std::size_t width);
+    // A wrap width of at least the text's first word, so that a first word longer than the
+    // width (a whole text in a script without spaces) starts on the first line rather than
+    // below an empty one.
+    static std::size_t wrapWidthFor(const std::string& text, std::size_t width);
 
     // --- groups -----------------------------------------------------------------------
     GroupPtr newGroup(std::initializer_list<platform::DisplayPtr> children = {});

@@ -30,14 +30,15 @@ constexpr double TEXT_SIZE = 13;
 constexpr double BOTTOM_GAP = 15;
 constexpr const char* SOUND = "sfx/achievement.mp3";
 
-std::shared_ptr<ParagraphGroup> paragraph(App& app, const std::string& text, bool shadow) {
+std::shared_ptr<ParagraphGroup> paragraph(App& app, const std::string& text, bool shadow,
+                                          std::size_t wrap = WRAP) {
     ParagraphOptions o;
     o.size = TEXT_SIZE;
     o.font = storeFont(app, "medFont");
     o.align = "left";
     o.color = shadow ? Value(Table::list({Value(0), Value(0), Value(0)}))
                      : Value(Table::list({Value(255), Value(255), Value(255)}));
-    auto p = app.get<Display>().newParagraph(text, WRAP, o);
+    auto p = app.get<Display>().newParagraph(text, wrap, o);
     p->setReferencePoint(platform::Anchor::CenterLeft);
     return p;
 }
@@ -106,8 +107,18 @@ void ObjectivesBanner::showFirst() {
     caption->x = TEXT_X;
     caption->y = textY;
     const std::string name = nameOf(queue_.front());
-    auto nameShadow = paragraph(app_, name, true);
-    auto nameText = paragraph(app_, name, false);
+    // The name starts on the first line even with no spaces (Japanese, Chinese) and takes
+    // two lines at most, longer ones where its letters take more bytes (Cyrillic), so that
+    // it keeps within the pill's height.
+    std::size_t wrap = Display::wrapWidthFor(name, WRAP);
+    while (Display::wrapParagraph(name, wrap).size() > 2 && wrap < name.size()) wrap += 4;
+    auto nameShadow = paragraph(app_, name, true, wrap);
+    auto nameText = paragraph(app_, name, false, wrap);
+    // The name keeps to the pill like the caption.
+    if (picture::contentWidth(*nameText) > captionMax) {
+        picture::fitWidth(*nameText, captionMax);
+        picture::fitWidth(*nameShadow, captionMax);
+    }
     nameShadow->x = TEXT_X + 1;
     nameShadow->y = textY + 1;
     nameText->x = TEXT_X;

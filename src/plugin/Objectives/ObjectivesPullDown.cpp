@@ -50,6 +50,8 @@ constexpr double GLINT_SCALE = 1.3;
 // the panel 270 x 186 from (-40, -20).
 constexpr double ROW_STEP = 32, BOX_WIDTH = 15.5, BOX_RIGHT = -10, TICK_WIDTH = 24;
 constexpr double PANEL_X = -40, PANEL_Y = -20, PANEL_W = 270, PANEL_H = 186, PANEL_R = 10;
+// A row's text runs from x 1 to 10 points short of the panel's right edge.
+constexpr double ROW_TEXT_MAX = PANEL_X + PANEL_W - 10 - 1;
 
 const platform::Color NAVY{0, 38, 76, 255};
 const platform::Color GREEN{128, 168, 28, 255};
@@ -304,7 +306,9 @@ void ObjectivesPullDown::buildList() {
         list_->insert(box);
         const double boxH = picture::contentHeight(*box);
 
-        auto line = d.newParagraph(set[i].name, wrap, o);
+        // A name with no spaces (Japanese, Chinese) stays on its tick's line.
+        auto line = d.newParagraph(set[i].name, Display::wrapWidthFor(set[i].name, wrap), o);
+        if (picture::contentWidth(*line) > ROW_TEXT_MAX) picture::fitWidth(*line, ROW_TEXT_MAX);
         line->setReferencePoint(Anchor::TopLeft);
         line->x = 1;
         line->y = rowTop + (ios ? 3 : 0);
