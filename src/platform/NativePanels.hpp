@@ -57,6 +57,8 @@ public:
     DisplayPtr alertButton(int n) const;
     DisplayPtr webOpenButton() const { return webOpen_; }
     DisplayPtr webCloseButton() const { return webClose_; }
+    const GroupPtr& alertPanel() const { return alert_; }
+    const GroupPtr& activityIndicator() const { return activity_; }
 
 private:
     DisplayPtr makeText(const std::string& s, double size, PanelText kind, double boxWidth = 0);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -161,6 +162,7 @@ std::string listed(const std::set<char32_t>& points) {
 // Every text a player can be shown: the language table's, the objectives' and the monster
 // cards' in each game font, in the face the game picks for the language (never a fallback,
 // so that one language reads in one face), and every dialog's, in the face it is drawn in.
+// With IQ_CAPTURE_DIR set, every dialog is pictured there at 640 x 960 in every language.
 TEST_F(ShippedTexts, EveryCharacterHasAGlyphInTheFaceThatDrawsIt) {
     const auto& t = shipped();
     ASSERT_FALSE(t.empty()) << t.error();
@@ -224,6 +226,13 @@ TEST_F(ShippedTexts, EveryCharacterHasAGlyphInTheFaceThatDrawsIt) {
                 if (!points.empty())
                     ADD_FAILURE() << code << " / " << dialog.name << " dialog: \"" << text->text()
                                   << "\" in " << text->drawnFontPath() << " lacks" << listed(points);
+            }
+            if (const char* dir = std::getenv("IQ_CAPTURE_DIR"); dir && *dir) {
+                std::filesystem::create_directories(dir);
+                std::string file = std::string("dialog-") + dialog.name + "-" + std::string(code) + ".png";
+                std::replace(file.begin(), file.end(), ' ', '-');
+                std::erase(file, '\'');
+                EXPECT_TRUE(h.capture(std::filesystem::path(dir) / file));
             }
             h.answerAlert(0);
             h.step(1);

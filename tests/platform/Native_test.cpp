@@ -7,6 +7,7 @@
 #include "platform/Input.hpp"
 #include "platform/NativePanels.hpp"
 #include "platform/Stage.hpp"
+#include "platform/Text.hpp"
 #include "platform/VideoPlayer.hpp"
 #include "support/Box.hpp"
 #include "support/Harness.hpp"
@@ -128,6 +129,38 @@ TEST(NativeAlerts, ListsShowInAnAlertPanel) {
     EXPECT_EQ(a->title, "Leaderboards");
     EXPECT_EQ(a->message, "Episode1: 83000 Points\nDod E: 5");
     EXPECT_EQ(a->buttons, std::vector<std::string>{"OK"});
+}
+
+void collectTexts(const DisplayPtr& d, std::vector<DisplayPtr>& out) {
+    if (std::dynamic_pointer_cast<Text>(d)) out.push_back(d);
+    if (auto g = std::dynamic_pointer_cast<Group>(d))
+        for (int i = 1; i <= g->numChildren(); ++i) collectTexts(g->child(i), out);
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Sharing a rank asks while the indicator turns: the indicator stands clear of the alert's
+// texts, and goes back to the middle when the alert has gone.
+TEST(NativeActivity, StandsClearOfAnAlertsTexts) {
+    Harness h;
+    native(h).setActivityIndicator(true);
+    native(h).showAlert("Facebook", "Would you like to share your rank on Facebook?", {"Yes", "No"},
+                        nullptr);
+    h.step();
+    NativePanels& panels = native(h).panels();
+    ASSERT_TRUE(panels.activityIndicator());
+    std::vector<DisplayPtr> texts;
+    collectTexts(panels.alertPanel(), texts);
+    ASSERT_GE(texts.size(), 4u);
+    const Rect spinner = panels.activityIndicator()->contentBounds();
+    for (const auto& t : texts)
+        EXPECT_FALSE(overlaps(spinner, t->contentBounds())) << static_cast<Text&>(*t).text();
+    EXPECT_GE(spinner.y, 0) << "on the screen";
+    native(h).answerAlert(2);
+    h.step();
+    EXPECT_NEAR(centreOf(panels.activityIndicator()).y, 240, 1e-6);
 }
 
 TEST(NativeOverlay, StaysAboveTheGameAndLeavesTheStageWhenEmpty) {
