@@ -50,7 +50,7 @@ TEST(FontFiles, TheGameFacesDrawTheLanguagesTheyCover) {
     };
     const Case cases[] = {
         {"en", iq::FONT_MEDIUM, "Fever Mode", {din, false}},
-        {"en", iq::FONT_BLACK, "Game Over", {din, true}},
+        {"en", iq::FONT_BLACK, "Game Over", {din, false}},
         {"en", iq::FONT_HAND, "Play", {hand, false}},
         {"it", iq::FONT_MEDIUM, "Gioca", {din, false}},
         // The DIN face has no ü or ß: German keeps DejaVu in the DIN fonts, the hand face
@@ -62,7 +62,7 @@ TEST(FontFiles, TheGameFacesDrawTheLanguagesTheyCover) {
         {"ru", iq::FONT_HAND, "Играть", {bold, false}},
         {"ru", iq::FONT_MEDIUM, "Играть", {regular, false}},
         // Digits alone follow the language.
-        {"en", iq::FONT_BLACK, "12,500", {din, true}},
+        {"en", iq::FONT_BLACK, "12,500", {din, false}},
         {"ru", iq::FONT_BLACK, "12,500", {bold, false}},
         {"de", iq::FONT_BLACK, "12,500", {bold, false}},
         {"zh", iq::FONT_BLACK, "12,500", {cjk, true}},
@@ -85,7 +85,7 @@ TEST(FontFiles, AGameFaceFallsBackToTheAlphabeticFace) {
     const std::filesystem::path res = IQ_RESOURCE_DIR;
     const auto own = picker.filesFor(iq::FONT_BLACK, "Game Over");
     EXPECT_EQ(own.path, (res / iq::FACE_DIN).string());
-    EXPECT_TRUE(own.emboldened);
+    EXPECT_FALSE(own.emboldened);
     EXPECT_EQ(own.fallbackPath, (res / iq::FACE_BOLD).string());
     // A face that is the fallback itself needs none.
     picker.setLanguageSource([] { return std::string("ru"); });

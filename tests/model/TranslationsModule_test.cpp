@@ -103,8 +103,9 @@ TEST(TranslationsModule, TextsOnScreenTakeTheFacesOfTheNewLanguage) {
     const Value black = app.globals().get("dinBlack");
     auto headline = d.newText(nullptr, translate(app, "Game Over"), 160, 100, black, 30);
     auto score = d.newText(nullptr, "12,500", 160, 140, black, 30);
-    EXPECT_EQ(fileOf(headline), "DejaVuSans-Bold.ttf");
-    EXPECT_EQ(fileOf(score), "DejaVuSans-Bold.ttf");
+    // English draws in the game's DIN face.
+    EXPECT_EQ(fileOf(headline), "PFDinDisplayPro-Medium.ttf");
+    EXPECT_EQ(fileOf(score), "PFDinDisplayPro-Medium.ttf");
 
     ASSERT_TRUE(Translations::of(app).changeLanguage(
         "ja", [&] { headline->setText(translate(app, "Game Over")); }));

@@ -426,18 +426,18 @@ TEST(ObjectivesPullDown, OneLanguageListenerHoweverOftenItIsBuilt) {
     shade->clean();
 }
 
-// Pictures at 640 x 960: the shade pulled down with a tick, the completion banner over it,
-// a rank-up as its starburst turns, and the top rank.
-TEST(ObjectivesPullDown, Captures) {
-    ShadeRig r({.width = 640, .height = 960, .boot = true});
+// The shade pulled down over the title with the first set's second objective ticked, then
+// the first objective completing with its banner up: pictured as objectives-shade<suffix>
+// and objectives-banner<suffix>.
+ObjectivesPullDownPtr shadeAndBanner(ShadeRig& r, const std::string& suffix) {
     r.h.step(70);  // the title is up behind
     TablePtr list = r.app().data().get(Objectives::LIST_KEY).asTable();
     list->get(1).asTable()->set(2, Value(true));
     auto shade = r.attach();
     r.tapHandle(*shade);
     r.h.step(frames(ObjectivesPullDown::IN_MS));
-    ASSERT_TRUE(r.h.capture(shot("objectives-shade")));
-    const auto img = test::loadPng(shot("objectives-shade"));
+    EXPECT_TRUE(r.h.capture(shot("objectives-shade" + suffix)));
+    const auto img = test::loadPng(shot("objectives-shade" + suffix));
     // Paper behind the caption, the navy panel behind the list.
     const auto paper = img.average(40, 120, 20, 20);
     EXPECT_GT(paper.r + paper.g + paper.b, 500);
@@ -446,9 +446,18 @@ TEST(ObjectivesPullDown, Captures) {
     const ObjectiveRecord first = r.objectives().model()[0][0];
     for (const auto& p : first.trigger)
         for (int i = 0; i < first.goal; ++i) r.app().manager().dispatchEvent(testing::eventOf(p));
-    ASSERT_TRUE(r.objectives().isDone(1, 1));
+    EXPECT_TRUE(r.objectives().isDone(1, 1));
     r.h.step(frames(1900));
-    ASSERT_TRUE(r.h.capture(shot("objectives-banner")));
+    EXPECT_TRUE(r.h.capture(shot("objectives-banner" + suffix)));
+    return shade;
+}
+
+// Pictures at 640 x 960: the shade pulled down with a tick, the completion banner over it,
+// a rank-up as its starburst turns, and the top rank.
+TEST(ObjectivesPullDown, Captures) {
+    ShadeRig r({.width = 640, .height = 960, .boot = true});
+    auto shade = shadeAndBanner(r, "");
+    ASSERT_FALSE(::testing::Test::HasFailure());
 
     // Closed and opened again with the set done: the rank-up.
     r.tapHandle(*shade);
@@ -520,18 +529,7 @@ TEST(ObjectivesBanner, EveryNameFitsItsPillInEveryLanguage) {
 TEST(ObjectivesPullDown, JapaneseCaptures) {
     ShadeRig r({.width = 640, .height = 960, .boot = true});
     r.app().data().set("language", Value(std::string("ja")), true);
-    r.h.step(70);
-    TablePtr list = r.app().data().get(Objectives::LIST_KEY).asTable();
-    list->get(1).asTable()->set(2, Value(true));
-    auto shade = r.attach();
-    r.tapHandle(*shade);
-    r.h.step(frames(ObjectivesPullDown::IN_MS));
-    ASSERT_TRUE(r.h.capture(shot("objectives-shade-ja")));
-    const ObjectiveRecord first = r.objectives().model()[0][0];
-    for (const auto& p : first.trigger)
-        for (int i = 0; i < first.goal; ++i) r.app().manager().dispatchEvent(testing::eventOf(p));
-    r.h.step(frames(1900));
-    ASSERT_TRUE(r.h.capture(shot("objectives-banner-ja")));
+    shadeAndBanner(r, "-ja");
 }
 
 }  // namespace
