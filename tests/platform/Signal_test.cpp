@@ -15,19 +15,21 @@ TEST(Signals, TerminationBecomesAnOrderlyExitAtTheNextFrame) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            test::Harness h;
-            Input::installSignalHandlers();
-            bool exitHeard = false;
-            h.input().addSystemListener([&](const SystemEvent& e) {
-                if (e.type == Lifecycle::Exit) exitHeard = true;
-            });
-            h.step();
-            std::raise(SIGTERM);
-            EXPECT_TRUE(Input::terminationRequested());
-            EXPECT_FALSE(exitHeard);  // nothing happens inside the handler
-            h.step();
-            EXPECT_TRUE(exitHeard);
-            EXPECT_TRUE(h.engine().quitRequested());
+            {  // the engine goes before the exit, as it would at the end of a test
+                test::Harness h;
+                Input::installSignalHandlers();
+                bool exitHeard = false;
+                h.input().addSystemListener([&](const SystemEvent& e) {
+                    if (e.type == Lifecycle::Exit) exitHeard = true;
+                });
+                h.step();
+                std::raise(SIGTERM);
+                EXPECT_TRUE(Input::terminationRequested());
+                EXPECT_FALSE(exitHeard);  // nothing happens inside the handler
+                h.step();
+                EXPECT_TRUE(exitHeard);
+                EXPECT_TRUE(h.engine().quitRequested());
+            }
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
