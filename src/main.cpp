@@ -77,8 +77,7 @@ int run(RunOptions options) {
         if (!parsed.ok()) return usageError(parsed.error);
         script = std::move(parsed.events);
     }
-    if (std::string error = checkCaptureFolders(options); !error.empty())
-        return usageError(error);
+    if (std::string error = checkCaptureFolders(options); !error.empty()) return usageError(error);
     if (!options.eventsFile.empty()) {
         std::string error;
         options.eventLog = EventLog::open(options.eventsFile, &error);
@@ -126,7 +125,7 @@ int main(int argc, char** argv) {
     } catch (const UsageError& e) {
         return usageError(e.what());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "inkquake: %s\n", printable(e.what()).c_str());
+        std::fprintf(stderr, "inkquake: %s\n", printableLines(e.what()).c_str());
         return 1;
     }
 }

@@ -22,11 +22,11 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
     if (n == 0 || i + n > s.size()) return 0;
     for (std::size_t k = 1; k < n; ++k)
         if ((b(k) & 0xc0) != 0x80) return 0;
-    if (n == 2 && c == 0xc2 && b(1) < 0xa0) return 0;     // U+0080 to U+009F
-    if (n == 3 && c == 0xe0 && b(1) < 0xa0) return 0;     // overlong
-    if (n == 3 && c == 0xed && b(1) >= 0xa0) return 0;    // surrogates
-    if (n == 4 && c == 0xf0 && b(1) < 0x90) return 0;     // overlong
-    if (n == 4 && c == 0xf4 && b(1) >= 0x90) return 0;    // past U+10FFFF
+    if (n == 2 && c == 0xc2 && b(1) < 0xa0) return 0;   // U+0080 to U+009F
+    if (n == 3 && c == 0xe0 && b(1) < 0xa0) return 0;   // overlong
+    if (n == 3 && c == 0xed && b(1) >= 0xa0) return 0;  // surrogates
+    if (n == 4 && c == 0xf0 && b(1) < 0x90) return 0;   // overlong
+    if (n == 4 && c == 0xf4 && b(1) >= 0x90) return 0;  // past U+10FFFF
     return n;
 }
 
@@ -49,6 +49,17 @@ std::string printable(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string printableLines(std::string_view text) {
+    std::string out;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        out += printable(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return out;
+        out += '\n';
+        start = end + 1;
+    }
 }
 
 }  // namespace iq::platform

@@ -22,11 +22,12 @@ struct RunResult {
 };
 
 // Runs the game headless with a fresh documents folder; args are ours, never outside text.
-RunResult runGame(const iq::test::TempDir& dir, const std::string& args) {
+RunResult runGame(const iq::test::TempDir& dir, const std::string& args,
+                  const std::string& env = "") {
     fs::path err = dir.path() / "stderr.txt";
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
-                      IQ_EXECUTABLE + "' --data-dir '" + (dir.path() / "docs").string() + "' " +
-                      args + " 2>'" + err.string() + "'";
+    std::string cmd = env + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + IQ_EXECUTABLE +
+                      "' --data-dir '" + (dir.path() / "docs").string() + "' " + args + " 2>'" +
+                      err.string() + "'";
     int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
             iq::platform::Files::readFile(err).value_or("")};
@@ -70,8 +71,8 @@ TEST(Program, ACaptureNeverDrawnIsAnError) {
     iq::test::TempDir dir;
     fs::path in = dir.path() / "in.txt";
     ASSERT_TRUE(iq::platform::Files::writeFileAtomic(in, "4 app exit\n"));
-    RunResult r = runGame(dir, "--headless --input '" + in.string() + "' --capture '100:" +
-                                   (dir.path() / "late.png").string() + "'");
+    RunResult r = runGame(dir, "--headless --input '" + in.string() +
+                                   "' --capture '100:" + (dir.path() / "late.png").string() + "'");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("never drawn"), std::string::npos) << r.err;
 }
@@ -86,8 +87,7 @@ TEST(Program, ASecondGameOnTheDocumentsFolderSaysSoAndSavesNothing) {
     RunResult r = runGame(dir, "--headless --frames 3 --capture '2:" + png.string() + "'");
     ::close(fd);
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("another game is using the documents folder"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("another game is using the documents folder"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir.path() / "docs" / "data.txt"));
     // the player is told on screen too: an alert panel in the middle of the picture
     iq::test::Image img = iq::test::loadPng(png);
@@ -106,14 +106,38 @@ TEST(Program, MalformedInputFileNamesTheLine) {
     EXPECT_NE(r.err.find("in.txt:2:"), std::string::npos) << r.err;
 }
 
+TEST(Program, ABrokenLayoutFileListsItsFaultsOneALine) {
+    iq::test::TempDir dir;
+    // The game's own resources, with one episode's layout file cut short in a round.
+    const fs::path res = dir.path() / "res", built = iq::platform::Files::findResourceDir();
+    fs::create_directories(res / "levels");
+    for (const auto& e : fs::directory_iterator(built))
+        if (e.path().filename() != "levels")
+            fs::create_directory_symlink(e.path(), res / e.path().filename());
+    for (const auto& e : fs::directory_iterator(built / "levels"))
+        fs::copy_file(e.path(), res / "levels" / e.path().filename());
+    auto text = iq::platform::Files::readFile(res / "levels/episode1.txt");
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(
+        iq::platform::Files::writeFileAtomic(res / "levels/episode1.txt", *text + "x\ny\n"));
+    RunResult r = runGame(dir, "--headless --frames 5 --play 1:1",
+                          "INKQUAKE_RESOURCES='" + res.string() + "' ");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.find("\\x0a"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("broken layout file\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\n" + (res / "levels/episode1.txt").string() + ": "), std::string::npos)
+        << r.err;
+}
+
 TEST(Program, HeadlessRunTakesItsCaptures) {
     iq::test::TempDir dir;
     fs::path png = dir.path() / "frame3.png";
     fs::path in = dir.path() / "in.txt";
-    ASSERT_TRUE(iq::platform::Files::writeFileAtomic(in, "# tap\n1 touch began 160 240\n"
-                                                         "2 touch ended 160 240\n"));
+    ASSERT_TRUE(iq::platform::Files::writeFileAtomic(in,
+                                                     "# tap\n1 touch began 160 240\n"
+                                                     "2 touch ended 160 240\n"));
     RunResult r = runGame(dir, "--headless --frames 5 --seed 3 --input '" + in.string() +
-                             "' --capture '3:" + png.string() + "'");
+                                   "' --capture '3:" + png.string() + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     iq::test::Image img = iq::test::loadPng(png);
     EXPECT_EQ(img.width, 320);

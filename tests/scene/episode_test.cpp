@@ -1,10 +1,11 @@
 // The play-field scene's walls: the side walls stand a little further out on a tablet, and
 // the tablet is recognised by the device model however the system spells it.
+#include "scene/episode.hpp"
+
 #include <gtest/gtest.h>
 
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayFixture.hpp"
-#include "scene/episode.hpp"
 
 namespace iq {
 namespace {
