@@ -1,7 +1,11 @@
 #include "plugin/FacebookConnect/FacebookConnect.hpp"
 
+#include <cmath>
+
 #include "framework/core/Platform.hpp"
+#include "framework/display/Display.hpp"
 #include "framework/events/Manager.hpp"
+#include "helpers/util/Url.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Native.hpp"
 #include "platform/Services.hpp"
@@ -13,7 +17,9 @@ namespace {
 constexpr const char* FEED = "me/feed";
 constexpr const char* EMPTY_ANSWER = R"({"data":[]})";
 
-platform::SocialNetwork& network(App& app) { return app.engine().services().social(); }
+platform::SocialNetwork& network(App& app) {
+    return app.engine().services().social();
+}
 
 }  // namespace
 
@@ -27,9 +33,13 @@ platform::SocialParams FeedPost::params() const {
 
 FacebookConnect::FacebookConnect(App& app) : app_(app) {}
 
-FacebookConnect::~FacebookConnect() { *alive_ = false; }
+FacebookConnect::~FacebookConnect() {
+    *alive_ = false;
+}
 
-bool FacebookConnect::simulator() const { return app_.platform().record().simulator; }
+bool FacebookConnect::simulator() const {
+    return app_.platform().record().simulator;
+}
 
 bool FacebookConnect::init(const std::optional<std::string>& appId,
                            const std::optional<std::string>& site,
@@ -56,7 +66,8 @@ void FacebookConnect::sendLogin() {
 bool FacebookConnect::login() {
     if (!initialised_) return false;
     if (simulator()) {
-        onNetwork({platform::SocialEvent::Type::Session, platform::LoginOutcome::LoggedIn, false, {}});
+        onNetwork(
+            {platform::SocialEvent::Type::Session, platform::LoginOutcome::LoggedIn, false, {}});
         return true;
     }
     std::weak_ptr<bool> alive = alive_;
@@ -70,7 +81,8 @@ bool FacebookConnect::login() {
 bool FacebookConnect::logout() {
     if (!initialised_) return false;
     if (simulator()) {
-        onNetwork({platform::SocialEvent::Type::Session, platform::LoginOutcome::LoggedOut, false, {}});
+        onNetwork(
+            {platform::SocialEvent::Type::Session, platform::LoginOutcome::LoggedOut, false, {}});
         return true;
     }
     network(app_).logout();
@@ -121,11 +133,32 @@ bool FacebookConnect::showDialog() {
     kind_ = RequestKind::FeedDialog;
     guard([this] {
         if (simulator())
-            onNetwork({platform::SocialEvent::Type::Dialog, platform::LoginOutcome::LoggedIn,
-                       false, "{}"});
+            onNetwork({platform::SocialEvent::Type::Dialog, platform::LoginOutcome::LoggedIn, false,
+                       "{}"});
         else
             network(app_).showDialog("stream.publish", {});
     });
+    return true;
+}
+
+void FacebookConnect::showPage(std::string address) {
+    guard([this, address = std::move(address)] {
+        const ScreenMetrics& m = Display::of(app_).metrics();
+        app_.engine().native().showWebPopup(
+            {m.screenLeft, m.screenTop, m.screenWidth, m.screenHeight}, address);
+    });
+}
+
+bool FacebookConnect::showLeaderboard(const std::string& baseAddress) {
+    if (!initialised_) return false;
+    showPage(url::build(baseAddress, "loadfriendranks/"));
+    return true;
+}
+
+bool FacebookConnect::postHighScore(double score, const std::string& mode) {
+    if (!initialised_) return false;
+    const std::string points = std::isfinite(score) ? std::to_string(std::llround(score)) : "0";
+    showPage(url::build(site_, "sendscore/", {{"score", points}, {"mode", mode}}));
     return true;
 }
 
@@ -140,11 +173,16 @@ void FacebookConnect::onNetwork(const platform::SocialEvent& e) {
     using platform::LoginOutcome;
     if (e.type == platform::SocialEvent::Type::Session) {
         switch (e.outcome) {
-            case LoginOutcome::LoggedIn: loggedIn_ = true; break;
-            case LoginOutcome::LoggedOut: loggedIn_ = false; break;
+            case LoginOutcome::LoggedIn:
+                loggedIn_ = true;
+                break;
+            case LoginOutcome::LoggedOut:
+                loggedIn_ = false;
+                break;
             case LoginOutcome::Cancelled:
             case LoginOutcome::Failed:
-                if (app_.engine().native().activeWebPopup()) app_.engine().native().cancelWebPopup();
+                if (app_.engine().native().activeWebPopup())
+                    app_.engine().native().cancelWebPopup();
                 break;
         }
         sendLogin();
