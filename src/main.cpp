@@ -77,7 +77,8 @@ int run(RunOptions options) {
         if (!parsed.ok()) return usageError(parsed.error);
         script = std::move(parsed.events);
     }
-    if (std::string error = checkCaptureFolders(options); !error.empty()) return usageError(error);
+    if (std::string error = checkCaptureFolders(options); !error.empty())
+        return usageError(error);
     if (!options.eventsFile.empty()) {
         std::string error;
         options.eventLog = EventLog::open(options.eventsFile, &error);

@@ -22,11 +22,11 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
     if (n == 0 || i + n > s.size()) return 0;
     for (std::size_t k = 1; k < n; ++k)
         if ((b(k) & 0xc0) != 0x80) return 0;
-    if (n == 2 && c == 0xc2 && b(1) < 0xa0) return 0;   // U+0080 to U+009F
-    if (n == 3 && c == 0xe0 && b(1) < 0xa0) return 0;   // overlong
-    if (n == 3 && c == 0xed && b(1) >= 0xa0) return 0;  // surrogates
-    if (n == 4 && c == 0xf0 && b(1) < 0x90) return 0;   // overlong
-    if (n == 4 && c == 0xf4 && b(1) >= 0x90) return 0;  // past U+10FFFF
+    if (n == 2 && c == 0xc2 && b(1) < 0xa0) return 0;     // U+0080 to U+009F
+    if (n == 3 && c == 0xe0 && b(1) < 0xa0) return 0;     // overlong
+    if (n == 3 && c == 0xed && b(1) >= 0xa0) return 0;    // surrogates
+    if (n == 4 && c == 0xf0 && b(1) < 0x90) return 0;     // overlong
+    if (n == 4 && c == 0xf4 && b(1) >= 0x90) return 0;    // past U+10FFFF
     return n;
 }
 

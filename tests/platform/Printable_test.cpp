@@ -17,15 +17,11 @@ TEST(Printable, EscapesWhatATerminalWouldObey) {
         {std::string("nul\0x", 5), "nul\\x00x"},
         {"del\x7f", "del\\x7f"},
         {"caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x8e\xae", "caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x8e\xae"},
-        {"\x9b"
-         "31m",
-         "\\x9b31m"},  // a lone 8-bit control introducer
-        {"\xc2\x9b"
-         "31m",
-         "\\xc2\\x9b31m"},                             // the same as a UTF-8 C1 character
-        {"\xc3(", "\\xc3("},                           // a cut sequence
-        {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},           // overlong
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate
+        {"\x9b" "31m", "\\x9b31m"},             // a lone 8-bit control introducer
+        {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},    // the same as a UTF-8 C1 character
+        {"\xc3(", "\\xc3("},                    // a cut sequence
+        {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},    // overlong
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},    // a surrogate
         {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // past the last character
         {"end\xe2\x86", "end\\xe2\\x86"},
     };

@@ -25,9 +25,9 @@ struct RunResult {
 RunResult runGame(const iq::test::TempDir& dir, const std::string& args,
                   const std::string& env = "") {
     fs::path err = dir.path() / "stderr.txt";
-    std::string cmd = env + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + IQ_EXECUTABLE +
-                      "' --data-dir '" + (dir.path() / "docs").string() + "' " + args + " 2>'" +
-                      err.string() + "'";
+    std::string cmd = env + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                      IQ_EXECUTABLE + "' --data-dir '" + (dir.path() / "docs").string() + "' " +
+                      args + " 2>'" + err.string() + "'";
     int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
             iq::platform::Files::readFile(err).value_or("")};
@@ -71,8 +71,8 @@ TEST(Program, ACaptureNeverDrawnIsAnError) {
     iq::test::TempDir dir;
     fs::path in = dir.path() / "in.txt";
     ASSERT_TRUE(iq::platform::Files::writeFileAtomic(in, "4 app exit\n"));
-    RunResult r = runGame(dir, "--headless --input '" + in.string() +
-                                   "' --capture '100:" + (dir.path() / "late.png").string() + "'");
+    RunResult r = runGame(dir, "--headless --input '" + in.string() + "' --capture '100:" +
+                                   (dir.path() / "late.png").string() + "'");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("never drawn"), std::string::npos) << r.err;
 }
@@ -87,7 +87,8 @@ TEST(Program, ASecondGameOnTheDocumentsFolderSaysSoAndSavesNothing) {
     RunResult r = runGame(dir, "--headless --frames 3 --capture '2:" + png.string() + "'");
     ::close(fd);
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("another game is using the documents folder"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("another game is using the documents folder"), std::string::npos)
+        << r.err;
     EXPECT_FALSE(fs::exists(dir.path() / "docs" / "data.txt"));
     // the player is told on screen too: an alert panel in the middle of the picture
     iq::test::Image img = iq::test::loadPng(png);
@@ -133,11 +134,10 @@ TEST(Program, HeadlessRunTakesItsCaptures) {
     iq::test::TempDir dir;
     fs::path png = dir.path() / "frame3.png";
     fs::path in = dir.path() / "in.txt";
-    ASSERT_TRUE(iq::platform::Files::writeFileAtomic(in,
-                                                     "# tap\n1 touch began 160 240\n"
-                                                     "2 touch ended 160 240\n"));
+    ASSERT_TRUE(iq::platform::Files::writeFileAtomic(in, "# tap\n1 touch began 160 240\n"
+                                                         "2 touch ended 160 240\n"));
     RunResult r = runGame(dir, "--headless --frames 5 --seed 3 --input '" + in.string() +
-                                   "' --capture '3:" + png.string() + "'");
+                             "' --capture '3:" + png.string() + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     iq::test::Image img = iq::test::loadPng(png);
     EXPECT_EQ(img.width, 320);

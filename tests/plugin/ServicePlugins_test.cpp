@@ -223,10 +223,11 @@ TEST(Flurry, DropsWhatIsLoggedBeforeTheStartAndSendsTheGameTextsAfter) {
     for (const char* t : {Flurry::CHECKING_OBJECTIVES, Flurry::SHARING_RANK, Flurry::BOXERS})
         flurry->log(t);
     flurry->log(Flurry::replayingEpisode(2));
-    const std::vector<std::string> expected{"Scene: Objectives, Event: Checking Objectives",
-                                            "Scene: Objectives, Event: Sharing Rank On Facebook",
-                                            "Scene: Episode Select, Event: Boxers",
-                                            "Scene: Game, Event: Replaying Episode, Episode: 2"};
+    const std::vector<std::string> expected{
+        "Scene: Objectives, Event: Checking Objectives",
+        "Scene: Objectives, Event: Sharing Rank On Facebook",
+        "Scene: Episode Select, Event: Boxers",
+        "Scene: Game, Event: Replaying Episode, Episode: 2"};
     EXPECT_EQ(d.analytics->events, expected);
 }
 
@@ -240,8 +241,7 @@ std::unique_ptr<FacebookConnect> readySocial(Device& d) {
 
 FeedPost rankPost() {
     return {"I've achieved rank: Block Star", "https://example.test/", "in Inkquake",
-            "https://example.test/rank2.png",
-            R"([{"name":"Play","link":"https://example.test/"}])"};
+            "https://example.test/rank2.png", R"([{"name":"Play","link":"https://example.test/"}])"};
 }
 
 TEST(FacebookConnect, DoesNothingUntilInitialisedWithAllFourValues) {
@@ -268,7 +268,7 @@ TEST(FacebookConnect, AShareWhileLoggedOutLogsInOncePostsOnceAndAnswers) {
     EXPECT_EQ(d.social->calls()[0].permissions,
               (std::vector<std::string>{"user_likes", "publish_stream"}));
     EXPECT_EQ(d.social->count("request"), 0);  // waits for the login
-    d.engine->step();                          // the login answers
+    d.engine->step();                           // the login answers
     EXPECT_TRUE(fb->loginStatus());
     ASSERT_EQ(d.social->count("request"), 1);
     const auto& req = d.social->calls().back();

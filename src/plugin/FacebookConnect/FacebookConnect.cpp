@@ -17,9 +17,7 @@ namespace {
 constexpr const char* FEED = "me/feed";
 constexpr const char* EMPTY_ANSWER = R"({"data":[]})";
 
-platform::SocialNetwork& network(App& app) {
-    return app.engine().services().social();
-}
+platform::SocialNetwork& network(App& app) { return app.engine().services().social(); }
 
 }  // namespace
 
@@ -33,13 +31,9 @@ platform::SocialParams FeedPost::params() const {
 
 FacebookConnect::FacebookConnect(App& app) : app_(app) {}
 
-FacebookConnect::~FacebookConnect() {
-    *alive_ = false;
-}
+FacebookConnect::~FacebookConnect() { *alive_ = false; }
 
-bool FacebookConnect::simulator() const {
-    return app_.platform().record().simulator;
-}
+bool FacebookConnect::simulator() const { return app_.platform().record().simulator; }
 
 bool FacebookConnect::init(const std::optional<std::string>& appId,
                            const std::optional<std::string>& site,
@@ -66,8 +60,7 @@ void FacebookConnect::sendLogin() {
 bool FacebookConnect::login() {
     if (!initialised_) return false;
     if (simulator()) {
-        onNetwork(
-            {platform::SocialEvent::Type::Session, platform::LoginOutcome::LoggedIn, false, {}});
+        onNetwork({platform::SocialEvent::Type::Session, platform::LoginOutcome::LoggedIn, false, {}});
         return true;
     }
     std::weak_ptr<bool> alive = alive_;
@@ -81,8 +74,7 @@ bool FacebookConnect::login() {
 bool FacebookConnect::logout() {
     if (!initialised_) return false;
     if (simulator()) {
-        onNetwork(
-            {platform::SocialEvent::Type::Session, platform::LoginOutcome::LoggedOut, false, {}});
+        onNetwork({platform::SocialEvent::Type::Session, platform::LoginOutcome::LoggedOut, false, {}});
         return true;
     }
     network(app_).logout();
@@ -133,8 +125,8 @@ bool FacebookConnect::showDialog() {
     kind_ = RequestKind::FeedDialog;
     guard([this] {
         if (simulator())
-            onNetwork({platform::SocialEvent::Type::Dialog, platform::LoginOutcome::LoggedIn, false,
-                       "{}"});
+            onNetwork({platform::SocialEvent::Type::Dialog, platform::LoginOutcome::LoggedIn,
+                       false, "{}"});
         else
             network(app_).showDialog("stream.publish", {});
     });
@@ -173,16 +165,11 @@ void FacebookConnect::onNetwork(const platform::SocialEvent& e) {
     using platform::LoginOutcome;
     if (e.type == platform::SocialEvent::Type::Session) {
         switch (e.outcome) {
-            case LoginOutcome::LoggedIn:
-                loggedIn_ = true;
-                break;
-            case LoginOutcome::LoggedOut:
-                loggedIn_ = false;
-                break;
+            case LoginOutcome::LoggedIn: loggedIn_ = true; break;
+            case LoginOutcome::LoggedOut: loggedIn_ = false; break;
             case LoginOutcome::Cancelled:
             case LoginOutcome::Failed:
-                if (app_.engine().native().activeWebPopup())
-                    app_.engine().native().cancelWebPopup();
+                if (app_.engine().native().activeWebPopup()) app_.engine().native().cancelWebPopup();
                 break;
         }
         sendLogin();
