@@ -28,8 +28,6 @@ constexpr double EPISODE_LIMIT = 4;
 constexpr const char* MAKER_NAME = "Zumora";
 constexpr const char* PRODUCT_NAME = "Inkquake";
 
-bool isIpad(const PlatformRecord& p) { return p.model.isText() && p.model.asText() == "ipad"; }
-
 void setBuildConstants(App& app, const Edition& edition) {
     ConstantTable& c = app.constants();
     c.set("NOOK", Value(edition.nook));
@@ -80,12 +78,12 @@ void setLayoutConstants(App& app, const Edition& edition) {
 
     const PlatformRecord& p = app.platform().record();
     const platform::Settings& s = app.engine().settings();
-    bool hd = isIpad(p) || edition.nook || edition.amazon;
+    bool hd = p.isIpad() || edition.nook || edition.amazon;
     c.set("HD", Value(hd));
     c.set("SOCIAL_FACEBOOK_URL", Value(s.text("social.facebookPage")));
     c.set("SOCIAL_TWITTER_URL", Value(s.text("social.twitterPage")));
     if (p.ios) {
-        c.set("APP_ID", Value(s.text(isIpad(p) ? "store.appIdPad" : "store.appIdPhone")));
+        c.set("APP_ID", Value(s.text(p.isIpad() ? "store.appIdPad" : "store.appIdPhone")));
         c.set("SOCIAL_SHARE_URL", Value(s.text("store.giftPage")));
     } else {
         c.set("SOCIAL_SHARE_URL", Value(s.site()));
@@ -152,13 +150,13 @@ TablePtr declaredDefaults() {
 
 std::string baseDirectory(const PlatformRecord& platform, const Edition& edition) {
     if (platform.android) return edition.nook || edition.amazon ? "amazon/" : "android/";
-    return isIpad(platform) ? "iPad/" : "iPhone/";
+    return platform.isIpad() ? "iPad/" : "iPhone/";
 }
 
 std::string analyticsKey(const PlatformRecord& platform, const Edition& edition,
                          const platform::Settings& settings) {
     const char* key = "analytics.keyOther";
-    if (platform.ios && isIpad(platform))
+    if (platform.ios && platform.isIpad())
         key = "analytics.keyPad";
     else if (platform.ios)
         key = "analytics.keyPhone";

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     } catch (const UsageError& e) {
         return usageError(e.what());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "inkquake: %s\n", printable(e.what()).c_str());
+        std::fprintf(stderr, "inkquake: %s\n", printableLines(e.what()).c_str());
         return 1;
     }
 }

@@ -344,17 +344,26 @@ void Block::finishKill(const std::string& ballName) {
     }
 }
 
+int sideOfBall(const platform::DisplayObject& block, double x, double y, bool upperLeftIsLeft) {
+    double a = DisplayMethods::angleTo(block, x, y);
+    if (a < -45) {
+        if (!upperLeftIsLeft) return -1;
+        a += 360;
+    }
+    return std::clamp(static_cast<int>(std::floor((a + 45) / 90)), 0, 3);
+}
+
 void Block::bump(const BallTouch& ball) {
-    double a = DisplayMethods::angleTo(*this, ball.x, ball.y);
-    if (a < -45) a += 360;
-    const int q = static_cast<int>(std::floor((a + 45) / 90));
+    // Without a side the tween still runs, moving nothing, and the return follows as usual.
+    const int q = sideOfBall(*this, ball.x, ball.y, def_.upperLeftIsLeft);
     gx = cx;
     gy = cy;
     switch (q) {
         case 0: gy = cy + BUMP; break;
         case 1: gx = cx - BUMP; break;
         case 2: gy = cy - BUMP; break;
-        default: gx = cx + BUMP; break;
+        case 3: gx = cx + BUMP; break;
+        default: break;
     }
     bumpTween_.cancel();
     stopFrameWork(returnOp_);

@@ -67,7 +67,15 @@ struct BlockDef {
     bool killSwitchesOff = false;  // the kill's 1 ms step first takes the body and contacts off
     // Frames between two blinks of a kind with eyes, drawn anew after every blink.
     int blinkMin = DEFAULT_BLINK_MIN, blinkMax = DEFAULT_BLINK_MAX;
+    // A ball above the left side, past the diagonal, counts as left of the block and bumps it
+    // right (the plain kinds); the monster kinds have no side there and do not move.
+    bool upperLeftIsLeft = false;
 };
+
+// The side of the block a ball at (x, y) is on, from the bearing the display methods give (0
+// straight up, clockwise, in (-90, 270]): 0 above, 1 right, 2 below, 3 left; -1 above the
+// left side past the diagonal (a bearing below -45), unless `upperLeftIsLeft` makes it 3.
+int sideOfBall(const platform::DisplayObject& block, double x, double y, bool upperLeftIsLeft);
 
 // The ball as a block sees it in one contact.
 struct BallTouch {

@@ -25,10 +25,6 @@ BlockManager::BlockManager(App& app, std::string key) : Module(app, std::move(ke
             out.push_back(e.slots);
         return out;
     };
-    levels_.rowTimer = [](int episode, int round) -> std::optional<int> {
-        if (auto s = Rounds::game().settings(episode, round)) return s->timer;
-        return std::nullopt;
-    };
 }
 
 BlockManager::~BlockManager() {
@@ -205,11 +201,11 @@ void BlockManager::init(const platform::GroupPtr& group) {
 }
 
 void BlockManager::loadRowTimer() {
-    rowTimer_ = levels_.rowTimer(episode(), round()).value_or(300 - 5 * round());
+    rowTimer_ = levels_.rounds.rowTimer(episode(), round());
 }
 
 void BlockManager::loadEarlyRowTimer() {
-    if (auto t = levels_.rowTimer(episode(), round())) rowTimer_ = *t;
+    if (auto t = levels_.rounds.earlyRowTimer(episode(), round())) rowTimer_ = *t;
 }
 
 void BlockManager::startSlide() {

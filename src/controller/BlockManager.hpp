@@ -18,6 +18,7 @@
 #include "framework/events/Manager.hpp"
 #include "framework/u.hpp"
 #include "framework/util/Loop.hpp"
+#include "model/Rounds.hpp"
 #include "platform/Group.hpp"
 #include "platform/Timers.hpp"
 #include "platform/Tweens.hpp"
@@ -28,11 +29,11 @@ inline constexpr int GRID_COLUMNS = 7;
 inline constexpr int WARNING_ROW = 7;
 
 // Where the grid's rounds come from: a round's entries (seven slots, "" for an empty cell)
-// and its row timer (nothing when the round table has no key for the episode).
+// and the round table that gives its row timers.
 struct GridLevels {
     using Entry = std::array<std::string, GRID_COLUMNS>;
     std::function<std::vector<Entry>(int episode, int round)> entries;
-    std::function<std::optional<int>(int episode, int round)> rowTimer;
+    Rounds rounds = Rounds::game();
 };
 
 class BlockManager : public Module {

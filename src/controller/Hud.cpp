@@ -78,8 +78,10 @@ Hud::Hud(App& app, int episode) : app_(app), episode_(episode) {
     barGroup_->mask = platform::Mask::load(app.engine().files().resourceDir() / base /
                                            "img/mask_progressBar.png");
     if (barGroup_->mask) {
-        // The mask picture's pixels are points; it is stretched to the bar's width.
+        // The mask picture's pixels are points; it is stretched to the bar's width, and its
+        // 16 rows to the 32-point bar on every screen, whatever its pixel density.
         barGroup_->maskScaleX = width_ / barGroup_->mask->width();
+        barGroup_->maskScaleY = MASK_SCALE_Y;
         barGroup_->maskX = -width_ / 2;
     }
     barPos_ = -width_;

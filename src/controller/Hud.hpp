@@ -26,6 +26,7 @@ public:
     static constexpr double SLIDE_DELAY_MS = 700;
     static constexpr double SLIDE_MS = 400;
     static constexpr double RESET_MS = 350;
+    static constexpr double MASK_SCALE_Y = 2;  // the bar mask's rows to points
 
     // Builds the HUD of the episode for the counters `round` and `lives`, and listens to
     // `game` at once.

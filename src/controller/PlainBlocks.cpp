@@ -30,6 +30,7 @@ bool isPlainKind(std::string_view k) {
 BlockDef plainBlockDef(std::string_view kind) {
     BlockDef d;
     d.kind = std::string(kind);
+    d.upperLeftIsLeft = true;
     if (kind == "Brick") {
         d.hits = 4;
         d.fixtures = {BlockFixture{5, 5, 8, 6}};

@@ -23,8 +23,7 @@ std::shared_ptr<Wall> Wall::create(App& app, const Table& d) {
     wall->y = d.get("y").asNumber(0) + h / 2;
 
     wall->picture_ = display.newImageRect(wall, "img/wall.png", {}, WIDTH, h, "c");
-    const Value model = app.platform().record().model;
-    const bool ipad = model.isText() && model.asText() == "ipad";
+    const bool ipad = app.platform().record().isIpad();
     const bool side = wall->position == "left" || wall->position == "right";
     if (wall->picture_) {
         wall->picture_->isVisible = ipad && side;

@@ -14,8 +14,8 @@ int LayoutEntry::blocks() const {
 
 int ScoreSheet::starsFor(double baseScore) const {
     int stars = 1;
-    for (int i = 1; i < static_cast<int>(FRACTIONS.size()); ++i)
-        if (baseScore >= goal * FRACTIONS[i]) stars = i + 1;
+    for (int i = 1; i < static_cast<int>(TENTHS.size()); ++i)
+        if (baseScore * 10 >= static_cast<double>(goal) * TENTHS[i]) stars = i + 1;
     return stars;
 }
 

@@ -27,8 +27,9 @@ struct LayoutEntry {
 using RoundLayout = std::vector<LayoutEntry>;
 
 struct ScoreSheet {
-    // Star i is earned at goal × FRACTIONS[i-1]; the first needs no points at all.
-    static constexpr std::array<double, 3> FRACTIONS = {0.0, 0.7, 0.9};
+    // Star i is earned at TENTHS[i-1] tenths of the goal; the first needs no points at all.
+    // Whole tenths, so that exactly 70 % and 90 % of any goal earn their stars.
+    static constexpr std::array<int, 3> TENTHS = {0, 7, 9};
     int goal = 0;
 
     // The highest star (1 to 3) a base score earns.

@@ -1,9 +1,15 @@
 // The SDL_mixer device. A channel that runs out is reported from the mixer's thread through
 // a per-channel effect's "done" hook into a locked list, which the audio service drains at
-// the start of each frame; nothing of the game runs on the mixer's thread.
+// the start of each frame; nothing of the game runs on the mixer's thread, except the limiter
+// on the mixed output, which keeps to its own state.
+//
+// The mixer adds the channels up in floating point, so loud moments that stack many effects
+// are not cut off at full scale while they are summed; the limiter then brings the sum down
+// with headroom to spare.
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -12,6 +18,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/AudioBackend.hpp"
+#include "platform/MixLimiter.hpp"
 
 namespace iq::platform {
 
@@ -43,13 +50,13 @@ public:
 
     bool open(std::string& why) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-            Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            Mix_OpenAudio(RATE, FORMAT, 2, 1024) != 0) {
             // No usable device: the dummy driver keeps the same timing without a sound card.
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             // Override: the environment may name the driver that just failed.
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-                Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                Mix_OpenAudio(RATE, FORMAT, 2, 1024) != 0) {
                 why = SDL_GetError();
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
                 return false;
@@ -59,12 +66,15 @@ public:
         Mix_Init(MIX_INIT_MP3);
         Mix_AllocateChannels(static_cast<int>(slots_.size()) - 1);
         Mix_QuerySpec(&rate_, &format_, &outChannels_);
+        limiter_ = std::make_unique<MixLimiter>(rate_ > 0 ? rate_ : RATE);
+        Mix_SetPostMix(postMix, this);
         return true;
     }
 
     ~MixerAudio() override {
         if (!opened_) return;
         for (auto& s : slots_) s.play.store(0);
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -134,6 +144,18 @@ private:
 
     static void noEffect(int, void*, int, void*) {}
 
+    // Mixer thread: the whole mixed buffer, before the device takes it.
+    static void postMix(void* data, Uint8* stream, int len) {
+        auto* self = static_cast<MixerAudio*>(data);
+        const int channels = std::max(1, self->outChannels_);
+        if (self->format_ == AUDIO_F32SYS)
+            self->limiter_->process(reinterpret_cast<float*>(stream),
+                                    len / static_cast<int>(sizeof(float)) / channels, channels);
+        else if (self->format_ == AUDIO_S16SYS)
+            self->limiter_->process(reinterpret_cast<short*>(stream),
+                                    len / static_cast<int>(sizeof(short)) / channels, channels);
+    }
+
     // Mixer thread (or inside a halt on ours): only records.
     static void done(int, void* data) {
         auto* slot = static_cast<Slot*>(data);
@@ -149,6 +171,9 @@ private:
     std::vector<Slot> slots_;
     std::mutex mutex_;
     std::vector<std::pair<int, std::uint64_t>> finished_;
+    static constexpr int RATE = 44100;
+    static constexpr Uint16 FORMAT = AUDIO_F32SYS;
+    std::unique_ptr<MixLimiter> limiter_;
     bool opened_ = false;
     int rate_ = 0, outChannels_ = 0;
     Uint16 format_ = 0;

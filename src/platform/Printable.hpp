@@ -10,4 +10,8 @@ namespace iq::platform {
 
 std::string printable(std::string_view text);
 
+// The same for a message of several lines: each line is made printable and the line breaks
+// between them stay line breaks.
+std::string printableLines(std::string_view text);
+
 }  // namespace iq::platform

@@ -12,8 +12,7 @@ namespace iq {
 
 SceneLayout EpisodeScene::layout() {
     const ScreenMetrics& m = Display::of(app()).metrics();
-    const Value model = app().platform().record().model;
-    const double d = model.isText() && model.asText() == "iPad" ? 5 : 1;
+    const double d = app().platform().record().isIpad() ? 5 : 1;
     const double hud = app().constants().get("HUDHEIGHT").asNumber(32);
     auto wall = [](const char* position, double x, double y, double w, double h, double alpha) {
         return Value(Table::record({{"class", Value("Wall")},

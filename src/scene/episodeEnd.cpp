@@ -44,14 +44,6 @@ std::string key(const char* stem, int episode) { return stem + std::to_string(ep
 
 }  // namespace
 
-int EpisodeEnd::starsFor(double baseScore, int goal) {
-    // Whole tenths of the goal, so that exactly 70 % and 90 % earn their stars.
-    const double tenths = baseScore * 10;
-    if (tenths >= 9.0 * goal) return 3;
-    if (tenths >= 7.0 * goal) return 2;
-    return 1;
-}
-
 std::string EpisodeEnd::leaderboardTitle(int episode) {
     return episode == 0 ? "Dod E" : "Episode" + std::to_string(episode);
 }
@@ -78,12 +70,13 @@ EpisodeResults EpisodeEnd::record(App& app) {
     }
     data.set("episodeComplete", Value(true));
 
-    r.stars = starsFor(r.baseScore, r.goal);
+    const ScoreSheet sheet{r.goal};
+    r.stars = sheet.starsFor(r.baseScore);
     app.state().set(key("episode", r.episode), Value(r.stars));
     app.manager().dispatchEvent(AppEvent(GAME.episodeComplete)
                                     .with("episode", Value(r.episode))
                                     .with("stars", Value(r.stars)));
-    r.rating = r.baseScore >= r.goal ? 4 : r.stars;
+    r.rating = sheet.goalReached(r.baseScore) ? 4 : r.stars;
     const std::string starsKey = key("stars", r.episode);
     if (data.get(starsKey).asNumber(0) < r.rating) data.set(starsKey, Value(r.rating), true);
 

@@ -41,8 +41,6 @@ public:
     // The results of the episode now played, written to the store, the run's state and the
     // game network, and announced; the caller saves the store.
     static EpisodeResults record(App& app);
-    // The star count (1 to 3) of a base score against a goal.
-    static int starsFor(double baseScore, int goal);
     // The game network's leaderboard and achievement titles of an episode.
     static std::string leaderboardTitle(int episode);
     static std::string achievementTitle(int episode);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "controller/BlockFactory.hpp"
 #include "controller/GridFixture.hpp"
 #include "controller/PlainBlocks.hpp"
@@ -174,19 +176,26 @@ TEST(BlockTest, ABlockTheGridIsSlidingTakesTheHitWithoutABump) {
 
 TEST(BlockTest, BumpsGoAwayFromTheBall) {
     struct Case {
+        const char* kind;
         double bx, by, gx, gy;
     };
-    // Straight left, a little above the centre line, right, above.
-    for (const Case& c : {Case{100, 200, 165, 200}, Case{100, 198, 165, 200},
-                          Case{220, 200, 155, 200}, Case{160, 140, 160, 205}}) {
-        SCOPED_TRACE(std::to_string(c.bx) + "," + std::to_string(c.by));
+    // Straight left, a little above the centre line, right, above; a monster also from a
+    // little below the centre line. A ball above the left side past the diagonal is left of a
+    // plain block; a monster has no side there and stays put.
+    for (const Case& c :
+         {Case{"Brick", 100, 200, 165, 200}, Case{"Brick", 100, 198, 165, 200},
+          Case{"Brick", 220, 200, 155, 200}, Case{"Brick", 160, 140, 160, 205},
+          Case{"Orange", 100, 202, 165, 200}, Case{"Orange", 100, 198, 160, 200},
+          Case{"Orange", 220, 200, 155, 200}, Case{"Orange", 160, 140, 160, 205}}) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.bx) + "," + std::to_string(c.by));
         Field f;
-        BlockPtr b = f.block("Brick");
+        BlockPtr b = f.block(c.kind);
+        const int hits = b->hitsLeft();
         f.frames();
         const double vx = (160 - c.bx) * 10, vy = (200 - c.by) * 10;
-        f.ball("ball", c.bx, c.by, false, vx, c.by == 198 ? 0 : vy);
+        f.ball("ball", c.bx, c.by, false, vx, std::abs(c.by - 200) < 5 ? 0 : vy);
         f.frames(8);
-        EXPECT_EQ(b->hitsLeft(), 3);
+        EXPECT_EQ(b->hitsLeft(), hits - 1);
         EXPECT_NEAR(b->gx, c.gx, 1.0);
         EXPECT_NEAR(b->gy, c.gy, 1.0);
     }

@@ -21,6 +21,7 @@
 #include "framework/util/Loop.hpp"
 #include "platform/Physics.hpp"
 #include "platform/Shapes.hpp"
+#include "support/SteadyRounds.hpp"
 #include "view/ViewFixture.hpp"
 
 namespace iq::testing {
@@ -67,7 +68,7 @@ struct GridFixture : ViewFixture {
     BlockManager& gridOn(std::vector<GridLevels::Entry> entries, std::optional<int> timer = 300) {
         GridLevels levels;
         levels.entries = [entries](int, int) { return entries; };
-        levels.rowTimer = [timer](int, int) { return timer; };
+        levels.rounds = steadyRounds(timer);
         grid().setLevels(levels);
         return grid();
     }

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "controller/PlayFixture.hpp"
+#include "framework/display/Display.hpp"
+#include "platform/Group.hpp"
 #include "platform/Input.hpp"
+#include "platform/Mask.hpp"
 #include "view/HudView.hpp"
 
 namespace iq {
@@ -147,6 +152,35 @@ TEST(HudTest, InTheFirstRoundOfEpisodeOneTheButtonWaitsForTheTutorial) {
     r.touch(platform::TouchPhase::Began, p.x, p.y);
     r.touch(platform::TouchPhase::Ended, p.x, p.y);
     EXPECT_EQ(r.count(GAME.pause), 1);
+}
+
+TEST(HudTest, TheBarsMaskAndTheShineFitTheBarOnEveryScreen) {
+    struct Case {
+        int width, height;
+    };
+    // Pixel densities from one to four device pixels a point, and a screen wider than the
+    // 360-point shine.
+    for (const Case& c : {Case{320, 480}, Case{640, 960}, Case{1280, 1920}, Case{1000, 1000}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        testing::PlayFixture f({.width = c.width, .height = c.height});
+        auto hud = std::make_shared<Hud>(*f.app, 2);
+        const ScreenMetrics& m = Display::of(*f.app).metrics();
+        platform::DisplayPtr masked, shine;
+        for (const auto& child : hud->group()->children()) {
+            if (child->mask) masked = child;
+            if (auto g = std::dynamic_pointer_cast<platform::Group>(child))
+                for (const auto& part : g->children())
+                    if (part->name == "highlight") shine = part;
+        }
+        ASSERT_TRUE(masked);
+        // The mask's 16 rows stand for the 32-point bar whatever the density.
+        EXPECT_DOUBLE_EQ(masked->maskScaleY, 2);
+        EXPECT_NEAR(masked->mask->width() * masked->maskScaleX, HudView::PROGRESS_WIDTH, 1e-9);
+        ASSERT_TRUE(shine);
+        EXPECT_NEAR(shine->contentBounds().w, std::max(m.screenWidth, HudView::HIGHLIGHT_WIDTH),
+                    0.5);
+        hud->clean();
+    }
 }
 
 TEST(HudTest, CleanTakesEverythingAwayAndLateTimersFindNothing) {

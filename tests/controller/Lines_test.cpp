@@ -67,6 +67,29 @@ TEST(LinesTest, AStrokeMakesALineOfItsLengthUpToTheMaximum) {
     }
 }
 
+TEST(LinesTest, TheLineStandsInTheFrameOfTheReleaseAndPopsToFullThicknessWithin100ms) {
+    Drawn f;
+    f.touch(platform::TouchPhase::Began, 100, 300);
+    f.step();
+    f.touch(platform::TouchPhase::Moved, 200, 300);
+    f.step();
+    f.touch(platform::TouchPhase::Ended, 200, 300);
+    f.step();  // the frame of the release
+    EXPECT_FALSE(f.lines().preview());
+    ASSERT_EQ(f.lines().lines().size(), 1u);
+    const auto line = f.lines().lines().front();
+    EXPECT_TRUE(line->isVisible);
+    EXPECT_EQ(line->parent(), f.engine->stage().root().get()) << "on the stage at once";
+    // Thin and faint at first (40 % of its thickness, alpha 0.6) ...
+    EXPECT_GE(line->yScale, 0.4);
+    EXPECT_LT(line->yScale, 0.7);
+    EXPECT_GE(line->alpha, 0.6);
+    // ... full thickness after the bounce's first 91 ms of 250.
+    for (int i = 0; i < 3; ++i) f.step();
+    EXPECT_GT(line->yScale, 0.93);
+    EXPECT_GT(line->alpha, 0.93);
+}
+
 TEST(LinesTest, TheBarFollowsTheFingerAndStopsGrowingAtTheMaximum) {
     Drawn f;
     f.touch(platform::TouchPhase::Began, 50, 300);

@@ -28,5 +28,18 @@ TEST(Printable, EscapesWhatATerminalWouldObey) {
     for (const auto& c : cases) EXPECT_EQ(printable(c.in), c.out) << c.out;
 }
 
+TEST(Printable, AMessageOfSeveralLinesKeepsItsLineBreaksOnly) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"one line", "one line"},
+        {"first\nsecond\n", "first\nsecond\n"},
+        {"\n\nthird", "\n\nthird"},
+        {"a\r\nb\x1b[2J\nc\t", "a\\x0d\nb\\x1b[2J\nc\\x09"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(printableLines(c.in), c.out) << c.out;
+}
+
 }  // namespace
 }  // namespace iq::platform

@@ -22,9 +22,10 @@ struct RunResult {
 };
 
 // Runs the game headless with a fresh documents folder; args are ours, never outside text.
-RunResult runGame(const iq::test::TempDir& dir, const std::string& args) {
+RunResult runGame(const iq::test::TempDir& dir, const std::string& args,
+                  const std::string& env = "") {
     fs::path err = dir.path() / "stderr.txt";
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
+    std::string cmd = env + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
                       IQ_EXECUTABLE + "' --data-dir '" + (dir.path() / "docs").string() + "' " +
                       args + " 2>'" + err.string() + "'";
     int status = std::system(cmd.c_str());
@@ -104,6 +105,29 @@ TEST(Program, MalformedInputFileNamesTheLine) {
     RunResult r = runGame(dir, "--headless --frames 5 --input '" + in.string() + "'");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("in.txt:2:"), std::string::npos) << r.err;
+}
+
+TEST(Program, ABrokenLayoutFileListsItsFaultsOneALine) {
+    iq::test::TempDir dir;
+    // The game's own resources, with one episode's layout file cut short in a round.
+    const fs::path res = dir.path() / "res", built = iq::platform::Files::findResourceDir();
+    fs::create_directories(res / "levels");
+    for (const auto& e : fs::directory_iterator(built))
+        if (e.path().filename() != "levels")
+            fs::create_directory_symlink(e.path(), res / e.path().filename());
+    for (const auto& e : fs::directory_iterator(built / "levels"))
+        fs::copy_file(e.path(), res / "levels" / e.path().filename());
+    auto text = iq::platform::Files::readFile(res / "levels/episode1.txt");
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(
+        iq::platform::Files::writeFileAtomic(res / "levels/episode1.txt", *text + "x\ny\n"));
+    RunResult r = runGame(dir, "--headless --frames 5 --play 1:1",
+                          "INKQUAKE_RESOURCES='" + res.string() + "' ");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.find("\\x0a"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("broken layout file\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\n" + (res / "levels/episode1.txt").string() + ": "), std::string::npos)
+        << r.err;
 }
 
 TEST(Program, HeadlessRunTakesItsCaptures) {

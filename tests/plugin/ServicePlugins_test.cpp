@@ -2,6 +2,7 @@
 // outside services: what each sends, on which device, and how a share ends.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "model/Leaderboards.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
+#include "platform/Native.hpp"
 #include "platform/Services.hpp"
 #include "platform/Settings.hpp"
 #include "plugin/FacebookConnect/FacebookConnect.hpp"
@@ -320,6 +322,38 @@ TEST(FacebookConnect, APostTheNetworkNeverAnswersEndsAsFailed) {
     const int frames = static_cast<int>(FacebookConnect::POST_TIMEOUT_MS / 1000.0 * 30) + 2;
     for (int i = 0; i < frames; ++i) d.engine->step();
     EXPECT_EQ(d.heard, (std::vector<std::string>{"login=true", "postPhotoToWall=false"}));
+}
+
+TEST(FacebookConnect, TheRanksAndScorePagesOpenInAWebPopupOnceLoggedIn) {
+    struct Case {
+        std::function<bool(FacebookConnect&)> open;
+        std::string url;
+    };
+    const Case cases[] = {
+        {[](FacebookConnect& fb) { return fb.showLeaderboard("https://example.test/fb/"); },
+         "https://example.test/fb/loadfriendranks/"},
+        {[](FacebookConnect& fb) { return fb.postHighScore(12345, "Episode 2"); },
+         "https://example.test/sendscore/?score=12345&mode=Episode%202"},
+        {[](FacebookConnect& fb) { return fb.postHighScore(7, "a&b=c"); },
+         "https://example.test/sendscore/?score=7&mode=a%26b%3Dc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        Device d;
+        d.app->extend("display");
+        FacebookConnect idle(*d.app);
+        EXPECT_FALSE(c.open(idle));
+        auto fb = readySocial(d);
+        EXPECT_TRUE(c.open(*fb));
+        EXPECT_EQ(d.social->count("login"), 1);
+        EXPECT_FALSE(d.engine->native().activeWebPopup());  // waits for the login
+        d.engine->step();
+        auto popup = d.engine->native().activeWebPopup();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->url, c.url);
+        EXPECT_EQ(d.heard, (std::vector<std::string>{"login=true"}));
+        EXPECT_EQ(d.social->count("request"), 0);
+    }
 }
 
 TEST(FacebookConnect, TheSimulatorAnswersWithinTheCall) {

@@ -25,15 +25,21 @@ BlockDef Bouncer::definition() {
     d.kind = "Bouncer";
     d.hits = HITS;
     d.bounce = BOUNCE;
-    // A square with cut corners in quarters split at x = w - 13 and y = h - 17.
+    // A square with cut corners in quarters, drawn for a block group 33 wide and 29 high
+    // (x from 6.5 to 32, y from -1 to 24.5, split at x = 20 and y = 12) and moved so that its
+    // centre is the picture's: the ball meets it on every side where it meets the picture.
     d.polygons = [](double w, double h) -> std::vector<std::vector<platform::Point>> {
-        const double mx = w - 13, my = h - 17;
-        return {
-            {{6.5, 3}, {10, -1}, {mx, -1}, {mx, my}, {6.5, my}},
-            {{mx, -1}, {w - 5, -1}, {w - 1, 3}, {w - 1, my}, {mx, my}},
-            {{6.5, my}, {mx, my}, {mx, h - 4.5}, {10, h - 4.5}, {6.5, h - 8}},
-            {{mx, my}, {w - 1, my}, {w - 1, h - 9}, {w - 5, h - 4.5}, {mx, h - 4.5}},
+        constexpr double W = 33, H = 29, MX = W - 13, MY = H - 17;
+        const double dx = w / 2 - (6.5 + W - 1) / 2, dy = h / 2 - (-1 + H - 4.5) / 2;
+        std::vector<std::vector<platform::Point>> quarters = {
+            {{6.5, 3}, {10, -1}, {MX, -1}, {MX, MY}, {6.5, MY}},
+            {{MX, -1}, {W - 5, -1}, {W - 1, 3}, {W - 1, MY}, {MX, MY}},
+            {{6.5, MY}, {MX, MY}, {MX, H - 4.5}, {10, H - 4.5}, {6.5, H - 8}},
+            {{MX, MY}, {W - 1, MY}, {W - 1, H - 9}, {W - 5, H - 4.5}, {MX, H - 4.5}},
         };
+        for (auto& q : quarters)
+            for (platform::Point& p : q) p = {p.x + dx, p.y + dy};
+        return quarters;
     };
     return d;
 }

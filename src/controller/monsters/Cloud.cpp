@@ -13,15 +13,6 @@ using platform::Prop;
 
 namespace {
 
-// Quadrant of the ball seen from the block: 0 above, 1 right, 2 below, 3 left; -1 for a
-// ball low on the left (a bearing below -45 degrees).
-int quadrantOf(const platform::DisplayObject& block, const BallTouch& ball) {
-    const double a =
-        std::ceil(std::atan2(ball.y - block.y, ball.x - block.x) * 180.0 / M_PI) + 90;
-    const int q = static_cast<int>(std::floor((a + 45) / 90));
-    return q >= 0 && q <= 3 ? q : -1;
-}
-
 // A cloud grows to twice its size and drifts `dx` while it thickens.
 platform::TweenParams drift(const platform::DisplayObject& o, double dx, double ms) {
     platform::TweenParams p;
@@ -55,7 +46,7 @@ void Red::damage(const BallTouch& ball) {
     Block::damage(ball);
     if (hits_ <= 0) return;
     wobble(0);
-    const int q = quadrantOf(*this, ball);
+    const int q = sideOfBall(*this, ball.x, ball.y, false);
     static constexpr double PUSH[4][2] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
     const double px = q < 0 ? 0 : PUSH[q][0] * EYE_PUSH, py = q < 0 ? 0 : PUSH[q][1] * EYE_PUSH;
     if (auto eyes = picture_->part(hits_ == 1 ? "lowerEyes" : "upperEyes")) {

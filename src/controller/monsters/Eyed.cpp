@@ -92,7 +92,8 @@ void Orange::hitReaction(const BallTouch&) {
     for (const char* part : {"red", "redEyelid"}) show(part, true);
 }
 
-void Orange::shutEyes(bool shut) { show(hits_ == 1 ? "redEyelidClosed" : "eyelidClosed", shut); }
+// The lid of its present colour: red once it has been hit, also while it dies.
+void Orange::shutEyes(bool shut) { show(red() ? "redEyelidClosed" : "eyelidClosed", shut); }
 
 void Orange::finishKill(const std::string& ballName) {
     body_->setActive(false);
@@ -131,6 +132,7 @@ void Orange::explode(std::optional<std::string> source) {
         }
     }
     explodeEffect(smoke ? SMOKE_MS : KILL_DELAY_MS);
+    shutEyes(false);  // unlike a Green, it blows up with its eye open
     sendDead({});
 }
 

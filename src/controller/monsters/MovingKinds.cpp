@@ -204,6 +204,15 @@ void Ghost::place(double px, double py) {
     });
 }
 
+void Ghost::acidify() {
+    if (!alive) return;
+    InfectableBlock::acidify();
+    if (fadingOut_) {
+        fade_.cancel();
+        fadingOut_ = false;
+    }
+}
+
 BlockPtr makeGhost(App& app, const std::string&) { return Ghost::make(app); }
 
 }  // namespace iq

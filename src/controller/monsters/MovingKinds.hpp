@@ -59,6 +59,8 @@ public:
     // A living ghost keeps its hits and its mark; a parked one starts afresh. It fades in,
     // and its body comes back 100 ms later.
     void place(double x, double y) override;
+    // Dissolves where it stands: a fade-out under way stops, so it never moves on.
+    void acidify() override;
 
     bool fadingOut() const { return fade_.isActive() && fadingOut_; }
 

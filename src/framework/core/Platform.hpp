@@ -19,6 +19,9 @@ struct PlatformRecord {
     bool simulator = false;
     Value model;  // "iphone", "ipad", "amazon", "nook", "android", or false
 
+    // The one test for a tablet: the model is kept lower-cased, so "ipad" exactly.
+    bool isIpad() const { return model.isText() && model.asText() == "ipad"; }
+
     static PlatformRecord detect(const std::string& platformName, const std::string& model,
                                  const std::string& environment);
     TablePtr toTable() const;

@@ -1,7 +1,11 @@
 #include "plugin/FacebookConnect/FacebookConnect.hpp"
 
+#include <cmath>
+
 #include "framework/core/Platform.hpp"
+#include "framework/display/Display.hpp"
 #include "framework/events/Manager.hpp"
+#include "helpers/util/Url.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Native.hpp"
 #include "platform/Services.hpp"
@@ -126,6 +130,27 @@ bool FacebookConnect::showDialog() {
         else
             network(app_).showDialog("stream.publish", {});
     });
+    return true;
+}
+
+void FacebookConnect::showPage(std::string address) {
+    guard([this, address = std::move(address)] {
+        const ScreenMetrics& m = Display::of(app_).metrics();
+        app_.engine().native().showWebPopup(
+            {m.screenLeft, m.screenTop, m.screenWidth, m.screenHeight}, address);
+    });
+}
+
+bool FacebookConnect::showLeaderboard(const std::string& baseAddress) {
+    if (!initialised_) return false;
+    showPage(url::build(baseAddress, "loadfriendranks/"));
+    return true;
+}
+
+bool FacebookConnect::postHighScore(double score, const std::string& mode) {
+    if (!initialised_) return false;
+    const std::string points = std::isfinite(score) ? std::to_string(std::llround(score)) : "0";
+    showPage(url::build(site_, "sendscore/", {{"score", points}, {"mode", mode}}));
     return true;
 }
 

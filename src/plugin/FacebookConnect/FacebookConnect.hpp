@@ -58,6 +58,10 @@ public:
     bool postToWall(const platform::SocialParams& params);
     // The network's feed dialog.
     bool showDialog();
+    // The friends' ranks page under baseAddress, and the page that sends a score to the
+    // site, each in the plug-in's own web popup over the screen once logged in.
+    bool showLeaderboard(const std::string& baseAddress);
+    bool postHighScore(double score, const std::string& mode);
 
     bool initialised() const { return initialised_; }
     bool hasPendingAction() const { return static_cast<bool>(pending_); }
@@ -73,6 +77,7 @@ private:
     void request(const platform::SocialParams& params);
     void answerPost(bool success);
     void sendLogin();
+    void showPage(std::string address);
 
     App& app_;
     Scope listeners_;

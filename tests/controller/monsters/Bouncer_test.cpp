@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "controller/monsters/MonsterField.hpp"
 
 namespace iq {
@@ -72,6 +75,30 @@ TEST(BouncerTest, ItThrowsTheBallBackHarderThanItCame) {
     f.ball("ball", b->x, b->y + 60, false, 0, -300);
     f.run(10);
     EXPECT_GT(f.balls[0]->linearVelocity().y, 500);
+}
+
+TEST(BouncerTest, ItsBodyIsCentredOnItsPicture) {
+    // A slow ball from each side turns where it meets the picture's edge, the same on all
+    // four sides.
+    struct Side {
+        const char* name;
+        double vx, vy;
+    };
+    for (const Side& side : {Side{"left", 30, 0}, Side{"right", -30, 0}, Side{"top", 0, 30},
+                             Side{"bottom", 0, -30}}) {
+        SCOPED_TRACE(side.name);
+        MonsterField f;
+        auto b = f.block<Bouncer>("Bouncer");
+        f.run();
+        auto ball = f.ball("ball", b->x - side.vx, b->y - side.vy, false, side.vx, side.vy);
+        double closest = 1e9;
+        for (int i = 0; i < 60; ++i) {
+            f.run();
+            closest = std::min(closest, std::hypot(ball->x - b->x, ball->y - b->y));
+        }
+        const double face = closest - 7;  // the test ball's radius
+        EXPECT_NEAR(face, 12.75, 1.5) << "half the 25.5 px body, inside the 29 px picture";
+    }
 }
 
 TEST(BouncerTest, SpecialBallsKillItAsTheyLeave) {

@@ -160,6 +160,14 @@ TEST(EyedTest, AnOrangeTurnsRedAndRecoilsAtItsFirstHitAndDiesAtItsSecond) {
     f.frames(2);
     ASSERT_EQ(f.count("block", "dead"), 1u);
     EXPECT_EQ(f.events("block", "dead")[0].text("blockType"), "Orange");
+    // It blows up red with its eye open: no lid of either colour shuts over it as it fades.
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(o->red());
+        EXPECT_FALSE(f.shows(o, "eyelidClosed"));
+        EXPECT_FALSE(f.shows(o, "redEyelidClosed"));
+        f.frames();
+    }
 
     // Reused, it is orange again with two hits.
     f.ms(1000);

@@ -11,6 +11,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Renderer.hpp"
 #include "support/PlayRun.hpp"
+#include "support/SteadyRounds.hpp"
 
 namespace iq {
 namespace {
@@ -28,7 +29,7 @@ TEST(MonstersCaptureTest, ARoundOfEyedMonstersAndPowerUpsAt2x) {
             {"Green", "TimedMultiBallPowerup", "Orange", "Green", "Orange", "BombPowerup", "Green"},
         };
     };
-    levels.rowTimer = [](int, int) { return std::optional<int>(100000); };
+    levels.rounds = testing::steadyRounds(100000);
     BlockManager::of(app).setLevels(levels);
     app.manager().dispatchEvent(AppEvent(GAME.replay));
     // The ball waits at the launch point: nothing is collected, the timed glasses run down.

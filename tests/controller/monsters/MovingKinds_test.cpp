@@ -72,9 +72,13 @@ TEST(SpiderTest, ABumpPutsTheNextHopAttempt90FramesAway) {
     EXPECT_GE(s->hopLeft(), 90);
     EXPECT_LE(s->hopLeft(), 150);
     f.run(20);
-    f.touch("ball", *s, 1);
+    // The ball leaves it downwards, so the bump is straight up.
+    auto ball = f.ball("ball", s->x, s->y, true);
+    f.run();
+    ball->y += 400;
+    f.run();
     EXPECT_EQ(s->hopLeft(), Spider::BUMPED_HOP_FRAMES);
-    EXPECT_NE(s->gx, s->cx) << "bumped away from the ball";
+    EXPECT_NEAR(s->gy, s->cy - Block::BUMP, 1.0) << "bumped away from the ball";
     // Alone, outside a grid, its attempt is unanswered: it stays, and tries again 120 later.
     std::size_t asked = 0;
     f.run(90);
@@ -257,6 +261,25 @@ TEST(GhostTest, AHitDuringTheFadeCountsAndStartsTheFadeAgain) {
     EXPECT_LT(g->alpha, faded);
     f.runMs(200);
     EXPECT_FALSE(g->fadingOut());
+}
+
+TEST(GhostTest, AcidDuringTheFadeDissolvesItWhereItStandsHoweverLateItComes) {
+    for (double at : {100.0, 330.0, 380.0}) {  // ms into the 400 ms fade
+        SCOPED_TRACE(at);
+        MonsterField f;
+        auto& grid = f.start({Entry{}, with(Entry{}, {{4, "Ghost"}}), full("Brick"), Entry{}});
+        auto g = std::dynamic_pointer_cast<Ghost>(grid.at(2, 4));
+        ASSERT_TRUE(g);
+        f.touch("ball", *g, 1);
+        f.runMs(at);
+        ASSERT_TRUE(g->fadingOut());
+        g->acidify();
+        f.runMs(300);
+        EXPECT_FALSE(g->alive);
+        ASSERT_EQ(f.deaths().size(), 1u);
+        EXPECT_TRUE(f.events("block", "findEmpty").empty()) << "it never moved";
+        EXPECT_EQ(grid.at(2, 4), nullptr);
+    }
 }
 
 TEST(GhostTest, AWarnedOrAdvancingGhostThatSurvivesAHitNeitherSoundsNorFadesNorBumps) {

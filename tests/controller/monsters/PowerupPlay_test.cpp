@@ -24,6 +24,7 @@
 #include "platform/Physics.hpp"
 #include "platform/Stage.hpp"
 #include "support/PlayRun.hpp"
+#include "support/SteadyRounds.hpp"
 
 namespace iq {
 namespace {
@@ -45,7 +46,7 @@ struct Round {
         levels.entries = [withIt, plain](int, int) {
             return std::vector<GridLevels::Entry>{withIt, plain};
         };
-        levels.rowTimer = [](int, int) { return std::optional<int>(3000); };
+        levels.rounds = testing::steadyRounds(3000);
         BlockManager::of(app).setLevels(levels);
         for (const char* cat : {"powerup", "block"})
             app.manager().listen(scope, cat, [this](const AppEvent& e) {
