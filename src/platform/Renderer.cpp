@@ -254,6 +254,15 @@ TexturePtr Renderer::textureFromSurface(SDL_Surface* s) {
     return out;
 }
 
+std::uint64_t Renderer::textureBytes() const {
+    std::uint64_t bytes = 0;
+    for (const auto& w : textures_)
+        if (auto t = w.lock())
+            bytes += 4ull * static_cast<std::uint64_t>(std::max(0, t->width())) *
+                     static_cast<std::uint64_t>(std::max(0, t->height()));
+    return bytes;
+}
+
 TexturePtr Renderer::imageTexture(const std::filesystem::path& path) {
     const std::string key = path.string();
     if (auto it = images_.find(key); it != images_.end()) return it->second;

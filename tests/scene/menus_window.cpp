@@ -8,6 +8,12 @@
 //   iq_menus_window gallery OUT       the gallery: open the Green card, close it, Back
 //   iq_menus_window more OUT          the list (OUT/data/settings.json names the site): drag
 //                                     the rows up, then Back
+//   iq_menus_window bomb OUT          the list whose feed has a picture bomb among its icons
+//                                     (a GIF of a small screen and a huge frame): the list says
+//                                     it is unavailable at once, the game stays small and
+//                                     answers, and Back returns to the title
+#include <sys/resource.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -159,11 +165,46 @@ int more(Driver& d, App& app) {
     return 0;
 }
 
+// The most memory the game has held so far, in MB.
+long peakMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+int bomb(Driver& d, App& app) {
+    MoreGamesMenuPtr menu;
+    const auto start = std::chrono::steady_clock::now();
+    if (!d.until([&] {
+            auto* s = moreScene(app);
+            menu = s ? s->menu() : nullptr;
+            return menu && menu->phase() != MoreGamesMenu::Phase::Loading;
+        },
+                 40))
+        return fail("the list never settled");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "the list settled after " << seconds << " s, the game at most " << peakMegabytes() << " MB\n";
+    if (menu->phase() != MoreGamesMenu::Phase::Unavailable) return fail("the bomb was shown");
+    if (!menu->message() || !menu->message()->onStage()) return fail("the list says nothing");
+    if (peakMegabytes() > 600) return fail("the picture bomb was decoded");
+    if (seconds > 15) return fail("the game froze over the picture bomb");
+    auto* s = moreScene(app);
+    auto back = s ? find<MenuBlock>(s->group()) : nullptr;
+    if (!back) return fail("no Back block");
+    d.until([] { return false; }, 1);  // the Back block listens
+    if (!d.click(d.centre(*back))) return fail("the script did not click Back");
+    if (!d.until([&] { return app.data().get("scene") == Value("title"); }, 20))
+        return fail("Back did not return to the title");
+    if (menu->phase() != MoreGamesMenu::Phase::Removed) return fail("the panel stayed");
+    std::cout << "Back returned to the title\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: iq_menus_window gallery|more OUT\n";
+        std::cerr << "usage: iq_menus_window gallery|more|bomb OUT\n";
         return 2;
     }
     const std::string mode = argv[1];
@@ -182,7 +223,9 @@ int main(int argc, char** argv) {
     App& app = dynamic_cast<GameApplication&>(*application).app();
     Driver d{engine, argv[2]};
     driver = &d;
-    const int status = mode == "gallery" ? gallery(*driver, app) : more(*driver, app);
+    const int status = mode == "gallery" ? gallery(*driver, app)
+                       : mode == "bomb"  ? bomb(*driver, app)
+                                         : more(*driver, app);
     {
         std::ofstream a(d.out / "ask.tmp");
         a << d.step + 1 << " quit\n";

@@ -7,7 +7,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -24,6 +26,7 @@
 #include "model/Translations.hpp"
 #include "platform/Files.hpp"
 #include "platform/Native.hpp"
+#include "platform/Renderer.hpp"
 #include "support/FakeWebServer.hpp"
 #include "support/MenuFixture.hpp"
 
@@ -56,6 +59,68 @@ std::string pngBytes(int w, int h, Uint32 rgb) {
     if (rw) SDL_RWclose(rw);
     SDL_FreeSurface(s);
     return png;
+}
+
+
+// A GIF made by hand: a logical screen and image frames of the given sizes, each with a few
+// bytes of picture data; `junk` goes between the screen and the first frame.
+struct GifFrame {
+    int w, h;
+};
+std::string gifBytes(int screenW, int screenH, const std::vector<GifFrame>& frames, std::string junk = "") {
+    const auto le16 = [](int v) { return std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)}; };
+    std::string g = "GIF89a" + le16(screenW) + le16(screenH);
+    g += std::string("\x80\x00\x00", 3);                      // two colours, no background
+    g += std::string("\x00\x00\x00\xff\xff\xff", 6);          // black and white
+    g += junk;
+    for (const GifFrame& f : frames) {
+        g += "," + le16(0) + le16(0) + le16(f.w) + le16(f.h) + std::string(1, '\0');
+        g += std::string("\x02\x02\x44\x01\x00", 5);          // code size 2, one data block
+    }
+    return g + ";";
+}
+
+// A JPEG of one colour, encoded in memory.
+std::string jpegBytes(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 40, 120, 200));
+    std::string jpg(static_cast<std::size_t>(w) * h * 4 + 4096, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(jpg.data(), static_cast<int>(jpg.size()));
+    const bool ok = rw && IMG_SaveJPG_RW(s, rw, 0, 90) == 0;
+    jpg.resize(ok ? static_cast<std::size_t>(SDL_RWtell(rw)) : 0);
+    if (rw) SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return jpg;
+}
+
+std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t c = 0xffffffffu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// A PNG chunk with its length and checksum.
+std::string pngChunk(const std::string& type, const std::string& data) {
+    const auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>((v >> 16) & 0xff),
+                           static_cast<char>((v >> 8) & 0xff), static_cast<char>(v & 0xff)};
+    };
+    return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(crc32(type + data));
+}
+
+// A PNG with a chunk put in right after the signature.
+std::string pngWithLeadingChunk(const std::string& png, const std::string& chunk) {
+    return png.substr(0, 8) + chunk + png.substr(8);
+}
+
+// A PNG padded to about `bytes` with a private chunk (the decoder skips it).
+std::string paddedPng(std::size_t bytes) {
+    const std::string png = pngBytes(64, 64, 0x6bbf3a);
+    const std::string pad = pngChunk("prVt", std::string(bytes > png.size() + 12 ? bytes - png.size() - 12 : 0, '\0'));
+    return png.substr(0, 33) + pad + png.substr(33);  // after the signature and IHDR
 }
 
 struct Banner {
@@ -488,6 +553,205 @@ TEST(MoreGames, TheFeedFileIsReplacedWholeOrNotAtAll) {
     EXPECT_EQ(platform::Files::read(feedFile).text, first);
     for (const auto& e : fs::directory_iterator(feedFile.parent_path()))
         EXPECT_NE(e.path().filename().string()[0], '.') << "no half-written file is left";
+}
+
+// What an icon of the feed may be: the pictures the list shows, and those it refuses before
+// decoding them because what would be decoded is larger than it may be, whatever the file's
+// first header says.
+TEST(MoreGames, PicturesAreCheckedAtTheSizeTheyDecodeTo) {
+    const auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>((v >> 16) & 0xff),
+                           static_cast<char>((v >> 8) & 0xff), static_cast<char>(v & 0xff)};
+    };
+    SDL_Surface* bmp = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+    std::string bmpFile(4096, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(bmpFile.data(), static_cast<int>(bmpFile.size()));
+    SDL_SaveBMP_RW(bmp, rw, 0);
+    bmpFile.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(bmp);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a PNG", pngBytes(64, 64, 0x6bbf3a), true},
+        {"a JPEG", jpegBytes(64, 64), true},
+        {"a GIF", gifBytes(2, 2, {{2, 2}}), true},
+        {"a GIF of two frames", gifBytes(8, 8, {{8, 8}, {4, 4}}), true},
+        {"the 35-byte GIF whose frame is 65535 x 65535 on a 16 x 16 screen",
+         gifBytes(16, 16, {{65535, 65535}}), false},
+        {"a GIF frame far larger than its screen", gifBytes(16, 16, {{4000, 4000}}), false},
+        {"a GIF whose second frame is huge", gifBytes(16, 16, {{16, 16}, {65535, 65535}}), false},
+        {"a GIF hiding a wide frame behind stray bytes", gifBytes(16, 16, {{5000, 16}}, "xx"), false},
+        {"a PNG whose real header follows a chunk that looks small",
+         pngWithLeadingChunk(pngBytes(5000, 1000, 0x2f6fb5), pngChunk("prVt", be32(16) + be32(16))), false},
+        {"a PNG wider than a side may be", pngBytes(4100, 8, 0x2f6fb5), false},
+        {"a PNG of too many pixels", pngBytes(2100, 2100, 0x2f6fb5), false},
+        {"a JPEG wider than a side may be", jpegBytes(4100, 8), false},
+        {"a BMP", bmpFile, false},
+    };
+    ASSERT_EQ(cases[4].bytes.size(), 35u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoreRun r;
+        r.server.route("/pic", R(200, c.bytes));
+        r.feed({}, {{r.pic("pic"), "One", "tag", "https://games.test/one"}});
+        r.open();
+        ASSERT_TRUE(r.until([&] { return r.settled(); }));
+        EXPECT_EQ(r.menu()->phase(), c.shown ? MoreGamesMenu::Phase::Shown : MoreGamesMenu::Phase::Unavailable);
+    }
+}
+
+// The pictures of one feed together stay within what a feed may cost, decoded and on disk.
+TEST(MoreGames, AFeedsPicturesStayWithinItsBudget) {
+    struct Case {
+        const char* what;
+        int icons;
+        std::string icon;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"six icons of four million pixels", 6, pngBytes(2048, 2048, 0x2f6fb5), false},
+        {"twelve icons of 1.5 MB files", 12, paddedPng(1536 * 1024), false},
+        {"one icon of a 3 MB file", 1, paddedPng(3 * 1024 * 1024), false},
+        {"three icons of 1.5 MB files", 3, paddedPng(1536 * 1024), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoreRun r;
+        std::vector<Game> games;
+        for (int i = 0; i < c.icons; ++i) {
+            const std::string path = "/big" + std::to_string(i) + ".png";
+            r.server.route(path, R(200, c.icon));
+            games.push_back({r.server.url(path), "Game", "tag", "https://games.test/g"});
+        }
+        r.feed({}, games);
+        platform::Renderer& renderer = r.f.h.engine().renderer();
+        r.f.h.step(TITLE_LIVE);
+        const std::uint64_t base = renderer.textureBytes();
+        std::uint64_t peak = base;
+        r.open();
+        ASSERT_TRUE(r.until([&] {
+            peak = std::max(peak, renderer.textureBytes());
+            return r.settled();
+        }));
+        EXPECT_EQ(r.menu()->phase(), c.shown ? MoreGamesMenu::Phase::Shown : MoreGamesMenu::Phase::Unavailable);
+        EXPECT_LE(peak - base, MoreGamesMenu::MAX_FEED_DECODED_BYTES + 4 * 1024 * 1024);
+        std::uintmax_t onDisk = 0;
+        for (const auto& e : fs::directory_iterator(r.f.h.engine().files().documentsDir() / "cache"))
+            onDisk += e.file_size();
+        EXPECT_LE(onDisk, MoreGamesMenu::MAX_FEED_FILE_BYTES + 64 * 1024);
+    }
+}
+
+// Back frees every picture the list decoded, and the cache folder is cut back to its bound,
+// the oldest files going first.
+TEST(MoreGames, LeavingFreesThePicturesAndBoundsTheCache) {
+    MoreRun r;
+    r.server.route("/wide.png", R(200, pngBytes(1000, 600, 0x2f6fb5)));
+    r.server.route("/wide2.png", R(200, pngBytes(1000, 600, 0xe8892b)));
+    r.server.route("/big.png", R(200, pngBytes(512, 512, 0x6bbf3a)));
+    r.feed({{r.pic("wide.png"), "https://games.test/one", ""}, {r.pic("wide2.png"), "https://games.test/two", ""}},
+           {{r.pic("big.png"), "A", "a", "https://games.test/a"},
+            {r.pic("icon2.png"), "B", "b", "https://games.test/b"}});
+    const fs::path cache = r.f.h.engine().files().documentsDir() / "cache";
+    fs::create_directories(cache);
+    // Forty files of 1 MB from earlier visits, file 0 the oldest.
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 40; ++i) {
+        const fs::path p = cache / ("more-old" + std::to_string(100 + i) + ".img");
+        ASSERT_TRUE(platform::Files::writeFileDirect(p, std::string(1024 * 1024, 'x')));
+        fs::last_write_time(p, now - std::chrono::hours(100 - i));
+    }
+    platform::Renderer& renderer = r.f.h.engine().renderer();
+    r.f.h.step(TITLE_LIVE);
+    const std::uint64_t base = renderer.textureBytes();
+    r.open();
+    ASSERT_TRUE(r.until([&] { return r.settled(); }));
+    auto m = r.menu();
+    ASSERT_EQ(m->phase(), MoreGamesMenu::Phase::Shown);
+    EXPECT_GT(renderer.textureBytes(), base + 4 * 1000 * 600);
+    std::weak_ptr<platform::DisplayObject> banner = m->currentBanner();
+    r.f.h.key("back");
+    r.f.h.step(40);
+    EXPECT_EQ(logged(r.f.h, "render ended com.scene.title"), 2);
+    EXPECT_TRUE(banner.expired()) << "the list holds no picture once it is gone";
+    EXPECT_LE(renderer.textureBytes(), base + 512 * 1024) << "nor does the renderer";
+    std::uintmax_t total = 0;
+    int firstKept = 1000, lastGone = -1;
+    for (int i = 0; i < 40; ++i) {
+        const fs::path p = cache / ("more-old" + std::to_string(100 + i) + ".img");
+        if (fs::exists(p))
+            firstKept = std::min(firstKept, i);
+        else
+            lastGone = std::max(lastGone, i);
+    }
+    for (const auto& e : fs::directory_iterator(cache)) total += e.file_size();
+    EXPECT_LE(total, platform::Http::MAX_CACHE_BYTES);
+    EXPECT_GE(lastGone, 0) << "the cache was pruned";
+    EXPECT_LT(lastGone, firstKept) << "oldest first";
+}
+
+// Titles and tag lines are one line that ends before the BUY button, however long the feed
+// makes them.
+TEST(MoreGames, LongTitlesAndTagLinesAreCutToTheirRow) {
+    const std::string huge(200000, 'W');
+    const auto textsOf = [](const platform::Group& row) {
+        std::vector<std::shared_ptr<TextObject>> out;
+        std::function<void(const platform::Group&)> walk = [&](const platform::Group& g) {
+            for (const auto& c : g.children()) {
+                if (auto t = std::dynamic_pointer_cast<TextObject>(c); t && t->text() != "BUY") out.push_back(t);
+                if (auto sub = std::dynamic_pointer_cast<platform::Group>(c)) walk(*sub);
+            }
+        };
+        walk(row);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        double width;
+    };
+    for (const Case c : {Case{"a wide list", 260}, Case{"a narrow list", 180}}) {
+        SCOPED_TRACE(c.what);
+        MoreRun r;
+        r.feed({}, {{r.pic("icon1.png"), huge, huge.substr(0, 20000), "https://games.test/1"},
+                    {r.pic("icon2.png"), "The Extraordinary Adventures of Captain Longname",
+                     "A tag line that goes on and on, far past the end of its row", "https://games.test/2"},
+                    {r.pic("icon3.png"), "Two\nLines", "tab\there", "https://games.test/3"},
+                    {r.pic("icon3.png"), "Ink", "Short", "https://games.test/4"}});
+        r.f.h.step(TITLE_LIVE);
+        auto m = MoreGamesMenu::init(r.app(), c.width, 150);
+        ASSERT_TRUE(r.until([&] { return m->phase() != MoreGamesMenu::Phase::Loading; }));
+        ASSERT_EQ(m->phase(), MoreGamesMenu::Phase::Shown);
+        ASSERT_EQ(m->buyButtons().size(), 4u);
+        int row = 0;
+        for (const auto& child : m->rows()->children()) {
+            auto g = std::dynamic_pointer_cast<platform::Group>(child);
+            if (!g) continue;  // a separator
+            SCOPED_TRACE(row);
+            const double buyLeft = m->buyButtons()[static_cast<std::size_t>(row)]->contentBounds().x;
+            const auto texts = textsOf(*g);
+            ASSERT_FALSE(texts.empty());
+            EXPECT_LE(texts.size(), 2u) << "a title and a tag line, or two lines of a title";
+            for (const auto& t : texts) {
+                EXPECT_LE(t->text().size(), MoreGamesFeed::MAX_TEXT_BYTES) << t->text().substr(0, 40);
+                EXPECT_EQ(t->text().find('\n'), std::string::npos);
+                EXPECT_LE(t->contentBounds().right(), buyLeft) << t->text().substr(0, 40);
+            }
+            if (row < 2) {
+                EXPECT_NE(texts.back()->text().find("..."), std::string::npos) << texts.back()->text();
+            }
+            if (row == 3 && c.width > 200) {
+                EXPECT_EQ(texts[0]->text(), "Ink");
+                EXPECT_EQ(texts[1]->text(), "Short");
+            }
+            ++row;
+        }
+        EXPECT_EQ(row, 4);
+        m->kill();
+    }
 }
 
 // The list at 640 x 960 as a player sees it, kept in <build>/captures.
