@@ -28,6 +28,7 @@
 #include "platform/Native.hpp"
 #include "platform/Renderer.hpp"
 #include "support/FakeWebServer.hpp"
+#include "support/PictureBytes.hpp"
 #include "support/MenuFixture.hpp"
 
 namespace iq {
@@ -38,90 +39,15 @@ using testing::findWidget;
 using testing::logged;
 using testing::MenuFixture;
 using test::FakeWebServer;
+using test::gifBytes;
+using test::jpegBytes;
+using test::paddedPng;
+using test::pngBytes;
+using test::pngChunk;
+using test::pngWithLeadingChunk;
 using R = FakeWebServer::Response;
 
 constexpr int TITLE_LIVE = 81;
-
-// A PNG of one colour with a lighter band across it.
-std::string pngBytes(int w, int h, Uint32 rgb) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff));
-    SDL_Rect band{0, h / 3, w, h / 3};
-    const auto lighter = [](Uint32 c) { return static_cast<Uint8>((c + 255) / 2); };
-    SDL_FillRect(s, &band, SDL_MapRGB(s->format, lighter(rgb >> 16), lighter((rgb >> 8) & 0xff),
-                                      lighter(rgb & 0xff)));
-    // Encoded in memory: a file of a fixed name would be shared by copies of this test
-    // running at once.
-    std::string png(static_cast<std::size_t>(w) * h * 8 + 4096, '\0');
-    SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
-    const bool ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
-    png.resize(ok ? static_cast<std::size_t>(SDL_RWtell(rw)) : 0);
-    if (rw) SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return png;
-}
-
-
-// A GIF made by hand: a logical screen and image frames of the given sizes, each with a few
-// bytes of picture data; `junk` goes between the screen and the first frame.
-struct GifFrame {
-    int w, h;
-};
-std::string gifBytes(int screenW, int screenH, const std::vector<GifFrame>& frames, std::string junk = "") {
-    const auto le16 = [](int v) { return std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)}; };
-    std::string g = "GIF89a" + le16(screenW) + le16(screenH);
-    g += std::string("\x80\x00\x00", 3);                      // two colours, no background
-    g += std::string("\x00\x00\x00\xff\xff\xff", 6);          // black and white
-    g += junk;
-    for (const GifFrame& f : frames) {
-        g += "," + le16(0) + le16(0) + le16(f.w) + le16(f.h) + std::string(1, '\0');
-        g += std::string("\x02\x02\x44\x01\x00", 5);          // code size 2, one data block
-    }
-    return g + ";";
-}
-
-// A JPEG of one colour, encoded in memory.
-std::string jpegBytes(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 40, 120, 200));
-    std::string jpg(static_cast<std::size_t>(w) * h * 4 + 4096, '\0');
-    SDL_RWops* rw = SDL_RWFromMem(jpg.data(), static_cast<int>(jpg.size()));
-    const bool ok = rw && IMG_SaveJPG_RW(s, rw, 0, 90) == 0;
-    jpg.resize(ok ? static_cast<std::size_t>(SDL_RWtell(rw)) : 0);
-    if (rw) SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return jpg;
-}
-
-std::uint32_t crc32(const std::string& bytes) {
-    std::uint32_t c = 0xffffffffu;
-    for (unsigned char b : bytes) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
-
-// A PNG chunk with its length and checksum.
-std::string pngChunk(const std::string& type, const std::string& data) {
-    const auto be32 = [](std::uint32_t v) {
-        return std::string{static_cast<char>(v >> 24), static_cast<char>((v >> 16) & 0xff),
-                           static_cast<char>((v >> 8) & 0xff), static_cast<char>(v & 0xff)};
-    };
-    return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(crc32(type + data));
-}
-
-// A PNG with a chunk put in right after the signature.
-std::string pngWithLeadingChunk(const std::string& png, const std::string& chunk) {
-    return png.substr(0, 8) + chunk + png.substr(8);
-}
-
-// A PNG padded to about `bytes` with a private chunk (the decoder skips it).
-std::string paddedPng(std::size_t bytes) {
-    const std::string png = pngBytes(64, 64, 0x6bbf3a);
-    const std::string pad = pngChunk("prVt", std::string(bytes > png.size() + 12 ? bytes - png.size() - 12 : 0, '\0'));
-    return png.substr(0, 33) + pad + png.substr(33);  // after the signature and IHDR
-}
 
 struct Banner {
     std::string img, url, link;
@@ -559,10 +485,7 @@ TEST(MoreGames, TheFeedFileIsReplacedWholeOrNotAtAll) {
 // decoding them because what would be decoded is larger than it may be, whatever the file's
 // first header says.
 TEST(MoreGames, PicturesAreCheckedAtTheSizeTheyDecodeTo) {
-    const auto be32 = [](std::uint32_t v) {
-        return std::string{static_cast<char>(v >> 24), static_cast<char>((v >> 16) & 0xff),
-                           static_cast<char>((v >> 8) & 0xff), static_cast<char>(v & 0xff)};
-    };
+    using test::be32;
     SDL_Surface* bmp = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
     std::string bmpFile(4096, '\0');
     SDL_RWops* rw = SDL_RWFromMem(bmpFile.data(), static_cast<int>(bmpFile.size()));
