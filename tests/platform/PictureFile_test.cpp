@@ -88,11 +88,7 @@ TEST(PictureFile, ReadsTheSizeEachDecoderWillMake) {
 }
 
 TEST(PictureFile, DecodesOnlyWithItsOwnFormatsDecoderAtTheSizeRead) {
-    EngineOptions o;
-    o.headless = true;
-    o.width = 320;
-    o.height = 480;
-    Engine e(o);
+    Engine e(EngineOptions{.headless = true});
     for (const std::string& bytes : {pngBytes(30, 20, 0x2f6fb5), jpegBytes(30, 20), gifBytes(30, 20, {{30, 20}})}) {
         const auto info = PictureFile::inspect(bytes);
         ASSERT_TRUE(info);
