@@ -101,6 +101,7 @@ void fitWidth(TextObject& t, double room, platform::Anchor anchor) {
     for (std::size_t i = 0; i < full.size(); ++i)
         if ((static_cast<unsigned char>(full[i]) & 0xC0) != 0x80) starts.push_back(i);
     starts.push_back(full.size());
+    if (starts.size() < 2) return;
     const auto withCharacters = [&](std::size_t n) {
         std::string cut = full.substr(0, starts[n]);
         while (!cut.empty() && cut.back() == ' ') cut.pop_back();

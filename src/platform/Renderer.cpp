@@ -222,6 +222,7 @@ TexturePtr Renderer::adopt(SDL_Texture* t, int w, int h) {
 namespace {
 
 bool surfaceOpaque(SDL_Surface* s) {
+    if (SDL_HasColorKey(s)) return false;  // its keyed pixels become transparent
     if (!s->format->Amask) return true;
     if (s->format->BytesPerPixel != 4) return false;
     const Uint32 mask = s->format->Amask;

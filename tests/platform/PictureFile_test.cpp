@@ -107,5 +107,16 @@ TEST(PictureFile, DecodesOnlyWithItsOwnFormatsDecoderAtTheSizeRead) {
     }
 }
 
+TEST(PictureFile, AGifsTransparentColourStaysTransparent) {
+    Engine e(EngineOptions{.headless = true});
+    // A graphic control extension marking colour 0 transparent.
+    const std::string gif = gifBytes(4, 4, {{4, 4}}, std::string("!\xf9\x04\x01\x00\x00\x00\x00", 8));
+    const auto info = PictureFile::inspect(gif);
+    ASSERT_TRUE(info);
+    const TexturePtr t = info->decode(e.renderer(), gif);
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->opaque()) << "drawn blended, so its transparent pixels show what is behind";
+}
+
 }  // namespace
 }  // namespace iq::platform
