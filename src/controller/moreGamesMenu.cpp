@@ -3,8 +3,8 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <utility>
 
 #include "framework/core/Comm.hpp"
@@ -20,6 +20,7 @@
 #include "platform/Input.hpp"
 #include "platform/Mask.hpp"
 #include "platform/Native.hpp"
+#include "platform/PictureFile.hpp"
 #include "platform/Settings.hpp"
 #include "platform/Stage.hpp"
 #include "view/PictureParts.hpp"
@@ -61,8 +62,78 @@ bool startsWithNoCase(const std::string& s, std::string_view prefix) {
 // The feed's pictures stay in the cache folder under this prefix.
 constexpr const char* PICTURE_PREFIX = "more-";
 
-std::uint32_t be32(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+// Where a cut at or before `at` keeps whole characters.
+std::size_t characterStart(std::string_view s, std::size_t at) {
+    at = std::min(at, s.size());
+    while (at > 0 && at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+    return at;
+}
+
+// One line of at most maxBytes: blanks and control characters in runs become one space.
+std::string oneLine(std::string_view s, std::size_t maxBytes) {
+    std::string out;
+    bool blank = false;
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += c;
+        if (out.size() > maxBytes) break;
+    }
+    if (out.size() > maxBytes) out.resize(characterStart(out, maxBytes));
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+constexpr const char* ELLIPSIS = "...";
+
+// Cuts a one-line text, ending it with "...", until it is at most `room` wide; its anchor
+// is set again for the new size, so it keeps its place.
+void fitWidth(TextObject& t, double room, platform::Anchor anchor) {
+    const auto width = [&t] { return t.localBounds().w * std::abs(t.xScale); };  // in the row
+    if (width() <= room) return;
+    const std::string full = t.text();
+    std::vector<std::size_t> starts;  // where each character starts, and the end
+    for (std::size_t i = 0; i < full.size(); ++i)
+        if ((static_cast<unsigned char>(full[i]) & 0xC0) != 0x80) starts.push_back(i);
+    starts.push_back(full.size());
+    if (starts.size() < 2) return;
+    const auto withCharacters = [&](std::size_t n) {
+        std::string cut = full.substr(0, starts[n]);
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        return cut + ELLIPSIS;
+    };
+    // The most characters that fit with the ellipsis, found by halving.
+    std::size_t lo = 0, hi = starts.size() - 2;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi + 1) / 2;
+        t.setText(withCharacters(mid));
+        if (width() <= room)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    t.setText(withCharacters(lo));
+    const double x = t.x, y = t.y;
+    t.setReferencePoint(anchor);
+    t.x = x;
+    t.y = y;
+}
+
+// A title cut to the lines a narrow row shows, ending with "..." when it was cut.
+std::string narrowTitle(const std::string& title, std::size_t wrap, std::size_t lines) {
+    if (Display::wrapParagraph(title, wrap).size() <= lines) return title;
+    std::string cut = title;
+    while (!cut.empty()) {
+        cut.resize(characterStart(cut, cut.size() - 1));
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        if (Display::wrapParagraph(cut + ELLIPSIS, wrap).size() <= lines) break;
+    }
+    return cut + ELLIPSIS;
 }
 
 }  // namespace
@@ -96,7 +167,8 @@ std::optional<MoreGamesFeed> MoreGamesFeed::parse(const std::string& text) {
         for (const pugi::xml_node& g : games.children()) {
             if (g.type() != pugi::node_element) continue;
             if (feed.games.size() >= MAX_GAMES) break;
-            feed.games.push_back({field(g, "icon"), field(g, "title"), field(g, "tag"), field(g, "url")});
+            feed.games.push_back({field(g, "icon"), oneLine(field(g, "title"), MAX_TEXT_BYTES),
+                                  oneLine(field(g, "tag"), MAX_TEXT_BYTES), field(g, "url")});
         }
     return feed;
 }
@@ -144,41 +216,6 @@ std::string MoreGamesMenu::pictureCacheName(const std::string& url) {
     std::snprintf(buf, sizeof buf, "%s%016llx.img", PICTURE_PREFIX,
                   static_cast<unsigned long long>(h));
     return buf;
-}
-
-std::optional<std::pair<int, int>> MoreGamesMenu::pictureSize(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<unsigned char> head(64 * 1024);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    const auto n = head.size();
-    const unsigned char* b = head.data();
-    // PNG: the signature, then the IHDR chunk with width and height.
-    if (n >= 24 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G')
-        return std::pair<int, int>(static_cast<int>(std::min<std::uint32_t>(be32(b + 16), 1u << 30)),
-                                   static_cast<int>(std::min<std::uint32_t>(be32(b + 20), 1u << 30)));
-    // GIF: the logical screen size, little-endian.
-    if (n >= 10 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F')
-        return std::pair<int, int>(b[6] | (b[7] << 8), b[8] | (b[9] << 8));
-    // JPEG: the first start-of-frame marker.
-    if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
-        std::size_t i = 2;
-        while (i + 9 < n) {
-            if (b[i] != 0xFF) return std::nullopt;
-            const unsigned char m = b[i + 1];
-            if (m == 0xFF) {
-                ++i;
-                continue;
-            }
-            const std::size_t len = (std::size_t(b[i + 2]) << 8) | b[i + 3];
-            const bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
-            if (sof) return std::pair<int, int>((b[i + 7] << 8) | b[i + 8], (b[i + 5] << 8) | b[i + 6]);
-            if (len < 2) return std::nullopt;
-            i += 2 + len;
-        }
-    }
-    return std::nullopt;
 }
 
 // --- the panel ------------------------------------------------------------------------------
@@ -253,23 +290,57 @@ void MoreGamesMenu::build(MoreGamesFeed feed) {
 void MoreGamesMenu::loadPicture(const std::string& address,
                                 std::function<void(std::shared_ptr<platform::Image>)> done) {
     std::weak_ptr<MoreGamesMenu> weak = weak_from_this();
-    platform::Engine& engine = app_.engine();
-    const auto id = engine.http().loadRemoteImage(
+    const auto id = app_.engine().http().loadRemoteImage(
         address, pictureCacheName(address),
-        [weak, &engine, done = std::move(done)](bool error, const std::filesystem::path& path) {
+        [weak, done = std::move(done)](bool error, const std::filesystem::path& path) {
             auto self = weak.lock();
-            if (!self || self->phase_ != Phase::Loading) return;
-            std::shared_ptr<platform::Image> picture;
-            if (!error) {
-                const auto size = pictureSize(path);
-                if (size && size->first > 0 && size->second > 0 &&
-                    size->first <= MAX_PICTURE_SIDE && size->second <= MAX_PICTURE_SIDE)
-                    picture = platform::Image::make(engine.renderer(), path);
+            if (!self) return;
+            // Every file that lands counts, also one that comes in after the list gave up.
+            if (!error && !self->withinFileBudget(path)) {
+                if (self->phase_ == Phase::Loading) self->fail("the feed's pictures are too large");
+                return;
             }
-            if (!picture) return self->fail("a picture of the feed could not be loaded");
+            if (self->phase_ != Phase::Loading) return;
+            std::string why = "a picture of the feed could not be loaded";
+            auto picture = error ? nullptr : self->decodePicture(path, why);
+            if (!picture) return self->fail(why);
             done(std::move(picture));
-        });
+        },
+        static_cast<std::int64_t>(MAX_PICTURE_FILE_BYTES));
     requests_.push_back(id);
+}
+
+bool MoreGamesMenu::withinFileBudget(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    fileBytes_ += ec ? 0 : size;
+    if (fileBytes_ <= MAX_FEED_FILE_BYTES) return true;
+    std::filesystem::remove(path, ec);  // one of this feed's own downloads
+    return false;
+}
+
+// The picture is read once and checked at the size that will be decoded, against what one
+// picture and the whole feed may take, before its decoder sees it.
+std::shared_ptr<platform::Image> MoreGamesMenu::decodePicture(const std::filesystem::path& path,
+                                                              std::string& why) {
+    const platform::ReadResult file = platform::Files::read(path, MAX_PICTURE_FILE_BYTES);
+    if (!file.ok()) return nullptr;
+    const auto info = platform::PictureFile::inspect(file.text);
+    if (!info) return nullptr;
+    if (info->largestSide > MAX_PICTURE_SIDE || info->largestPixels > MAX_PICTURE_PIXELS) {
+        why = "a picture of the feed is too large";
+        return nullptr;
+    }
+    if (decodedBytes_ + 4 * info->largestPixels > MAX_FEED_DECODED_BYTES) {
+        why = "the feed's pictures are too large";
+        return nullptr;
+    }
+    auto texture = info->decode(app_.engine().renderer(), file.text);
+    if (!texture) return nullptr;
+    decodedBytes_ += 4 * static_cast<std::uint64_t>(texture->width()) *
+                     static_cast<std::uint64_t>(texture->height());
+    const platform::SheetFrame whole{0, 0, texture->width(), texture->height()};
+    return platform::Image::make(platform::ImageSheet::fromTexture(std::move(texture), {whole}), 1);
 }
 
 void MoreGamesMenu::onBanner(std::size_t index, std::shared_ptr<platform::Image> picture) {
@@ -327,6 +398,8 @@ void MoreGamesMenu::buildList() {
     }
 
     const bool wide = width_ > WIDE_LIST;
+    // Texts end before the BUY button.
+    const double room = std::max(0.0, width_ - 2 - BUY_WIDTH - TEXT_GAP - TEXT_X);
     const auto& games = feed_->games;
     for (std::size_t i = 0; i < games.size(); ++i) {
         const auto& game = games[i];
@@ -337,6 +410,8 @@ void MoreGamesMenu::buildList() {
             title->setTextColor(0, 38, 76);
             auto tag = d.newText(nullptr, game.tag, TEXT_X, 27, storeFont(app_, "handFont"), 12, "tl");
             tag->setTextColor(90, 90, 90);
+            fitWidth(*title, room, platform::Anchor::TopLeft);
+            fitWidth(*tag, room, platform::Anchor::TopLeft);
             row->insert(title);
             row->insert(tag);
         } else {
@@ -346,7 +421,11 @@ void MoreGamesMenu::buildList() {
             po.align = "left";
             po.font = storeFont(app_, "medFont");
             po.color = Value(Table::list({Value(0), Value(38), Value(76)}));
-            auto title = d.newParagraph(game.title, NARROW_WRAP, po);
+            // Two lines fit a row.
+            auto title = d.newParagraph(narrowTitle(game.title, NARROW_WRAP, 2), NARROW_WRAP, po);
+            for (const auto& line : title->children())
+                if (auto t = std::dynamic_pointer_cast<TextObject>(line))
+                    fitWidth(*t, room, platform::Anchor::CenterLeft);
             title->setReferencePoint(platform::Anchor::CenterLeft);
             title->x = TEXT_X;
             title->y = 20;
@@ -542,6 +621,7 @@ void MoreGamesMenu::kill() {
     cancelDownloads();
     pendingIcons_ = pendingBanners_ = 0;
     remove();
+    app_.engine().http().pruneCache();
 }
 
 void MoreGamesMenu::remove() {
@@ -549,6 +629,11 @@ void MoreGamesMenu::remove() {
     scope_.clear();
     if (panel_) Display::remove(panel_);
     if (catcher_) Display::remove(catcher_);
+    // The pictures go with the panel, also while this object lives on.
+    if (banners_) Display::remove(banners_);
+    arrived_.clear();
+    rowGroups_.clear();
+    buy_.clear();
     phase_ = Phase::Removed;
 }
 

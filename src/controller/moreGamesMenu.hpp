@@ -44,10 +44,14 @@ struct MoreGamesFeed {
     static constexpr std::uint64_t MAX_BYTES = 256 * 1024;
     static constexpr std::size_t MAX_BANNERS = 10;
     static constexpr std::size_t MAX_GAMES = 100;
+    // The longest title or tag line read (the list cuts them further to end before BUY).
+    static constexpr std::size_t MAX_TEXT_BYTES = 200;
 
     // Reads a feed: the document element's `banner` children in order (`img`, and `url` or
     // `link`), and the game elements inside its last `games` child (`icon`, `title`, `tag`,
-    // `url`); a field is the first text inside its element, trimmed. No document type and
+    // `url`); a field is the first text inside its element, trimmed; a title and a tag line
+    // are made one line (runs of blanks and control characters become one space) of at
+    // most MAX_TEXT_BYTES, cut between characters. No document type and
     // no entities beyond the predefined ones are read. Nothing for text that is not
     // well-formed XML, has no document element, or is larger than MAX_BYTES.
     static std::optional<MoreGamesFeed> parse(const std::string& text);
@@ -63,6 +67,7 @@ public:
     static constexpr double SEPARATOR_AT = 52;
     static constexpr double ICON_WIDTH = 45;
     static constexpr double TEXT_X = 60;
+    static constexpr double TEXT_GAP = 6;  // between a row's texts and its BUY button
     static constexpr double WIDE_LIST = 200;  // wider lists show tag lines
     static constexpr std::size_t NARROW_WRAP = 14;
     static constexpr double BUY_WIDTH = 40, BUY_HEIGHT = 30;
@@ -71,8 +76,14 @@ public:
     static constexpr double FADE_MS = 500;
     static constexpr double SNAP_MS = 250;
     static constexpr std::size_t MAX_URL_BYTES = 2048;
-    // Pictures larger than this on either side are refused before they are decoded.
+    // Pictures larger than this on either side, or of more pixels, are refused before they
+    // are decoded (every frame of a GIF counts).
     static constexpr int MAX_PICTURE_SIDE = 4096;
+    static constexpr std::uint64_t MAX_PICTURE_PIXELS = 2048 * 2048;
+    // What one feed's pictures may take: decoded (four bytes a pixel), and as files.
+    static constexpr std::uint64_t MAX_FEED_DECODED_BYTES = 64ull * 1024 * 1024;
+    static constexpr std::uint64_t MAX_PICTURE_FILE_BYTES = 2ull * 1024 * 1024;
+    static constexpr std::uint64_t MAX_FEED_FILE_BYTES = 16ull * 1024 * 1024;
 
     explicit MoreGamesMenu(App& app) : app_(app) {}
     ~MoreGamesMenu();
@@ -85,7 +96,8 @@ public:
     // The banner rotation timer; an inactive handle while there is none.
     platform::TimerHandle getTimer() const { return timer_; }
     // Hides the panel at once, stops whatever is still downloading (no completion of it ever
-    // runs) and removes the panel and the touch catcher.
+    // runs), removes the panel and the touch catcher, lets go of every picture of the feed
+    // and cuts the download cache back to its bound.
     void kill();
 
     // The feed address for a site and platform name: site + "/more-games-menu/?platform=...".
@@ -95,8 +107,6 @@ public:
     // The cache name of a downloaded picture: a hash of its address, never a name the feed
     // chose.
     static std::string pictureCacheName(const std::string& url);
-    // The width and height a PNG, JPEG or GIF file says it has; nothing for another file.
-    static std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file);
 
     // --- what the panel shows, for tests and the host -------------------------------------
     Phase phase() const { return phase_; }
@@ -113,6 +123,9 @@ public:
     platform::DisplayPtr currentBanner() const;
     const std::string& bannerLink() const { return bannerLink_; }
     std::size_t pendingIcons() const { return pendingIcons_; }
+    // What the feed's pictures took so far: decoded (four bytes a pixel), and as files.
+    std::uint64_t decodedBytes() const { return decodedBytes_; }
+    std::uint64_t fileBytes() const { return fileBytes_; }
     std::size_t pendingBanners() const { return pendingBanners_; }
     double listWidth() const { return width_; }
     double listHeight() const { return height_; }
@@ -127,6 +140,9 @@ private:
     void onFeed(bool error, const std::filesystem::path& path);
     void build(MoreGamesFeed feed);
     void loadPicture(const std::string& url, std::function<void(std::shared_ptr<platform::Image>)> done);
+    std::shared_ptr<platform::Image> decodePicture(const std::filesystem::path& path, std::string& why);
+    // Counts a downloaded picture's file; over the feed's bound it is removed and false.
+    bool withinFileBudget(const std::filesystem::path& path);
     void onBanner(std::size_t index, std::shared_ptr<platform::Image> picture);
     void buildList();
     void onIcon(std::size_t row, std::shared_ptr<platform::Image> picture);
@@ -149,6 +165,7 @@ private:
     std::vector<platform::GroupPtr> rowGroups_;
     std::vector<platform::Http::RequestId> requests_;
     std::size_t pendingIcons_ = 0, pendingBanners_ = 0;
+    std::uint64_t decodedBytes_ = 0, fileBytes_ = 0;
     std::size_t counter_ = 0;
     std::string bannerLink_;
     platform::TimerHandle timer_;

@@ -132,6 +132,7 @@ HttpLimits HttpLimits::clamped() const {
 
 Http::Http(Engine& e) : Http(e.files(), e.settings().online(), limitsFrom(e.settings())) {
     sweepTemporaries();
+    pruneCache();
 }
 
 Http::Http(const Files& files, bool online, HttpLimits limits)
@@ -178,6 +179,44 @@ int Http::sweepTemporaries() const {
     return removed;
 }
 
+int Http::pruneCache(std::uint64_t maxBytes) const {
+    if (!files_.documentsWritable() || files_.documentsDir().empty()) return 0;
+    struct Entry {
+        fs::file_time_type time;
+        std::string name;
+        std::uint64_t size;
+    };
+    std::vector<Entry> entries;
+    std::uint64_t total = 0;
+    std::error_code ec;
+    const fs::path dir = files_.documentsDir() / CACHE_DIR;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code fec;
+        if (!isCacheName(name) || !it->is_regular_file(fec)) continue;
+        const std::uint64_t size = it->file_size(fec);
+        if (fec) continue;
+        const fs::file_time_type time = it->last_write_time(fec);
+        if (fec) continue;
+        entries.push_back({time, name, size});
+        total += size;
+    }
+    if (total <= maxBytes) return 0;
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.time != b.time ? a.time < b.time : a.name < b.name;
+    });
+    int removed = 0;
+    for (const Entry& e : entries) {
+        if (total <= maxBytes) break;
+        std::error_code rec;
+        if (fs::remove(dir / e.name, rec)) {
+            total -= e.size;
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 Http::~Http() {
     cancelAll();
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
@@ -198,8 +237,8 @@ Http::RequestId Http::download(const std::string& url, const std::string& fileNa
 }
 
 Http::RequestId Http::loadRemoteImage(const std::string& url, const std::string& cacheName,
-                                      Completion done) {
-    return request(url, cacheName, true, std::move(done));
+                                      Completion done, std::int64_t maxBytes) {
+    return request(url, cacheName, true, std::move(done), maxBytes);
 }
 
 void Http::refuse(RequestId id, Completion done, const char* why) {
@@ -208,7 +247,7 @@ void Http::refuse(RequestId id, Completion done, const char* why) {
 }
 
 Http::RequestId Http::request(const std::string& url, const std::string& fileName, bool image,
-                              Completion done) {
+                              Completion done, std::int64_t maxBytes) {
     const RequestId id = nextId_++;
     if (!online_) {
         refuse(id, std::move(done), "offline, request not sent");
@@ -227,7 +266,7 @@ Http::RequestId Http::request(const std::string& url, const std::string& fileNam
         refuse(id, std::move(done), "refused: another game is using the documents folder");
         return id;
     }
-    queue_.push_back({id, url, std::move(target), image, std::move(done)});
+    queue_.push_back({id, url, std::move(target), image, maxBytes, std::move(done)});
     startQueued();
     return id;
 }
@@ -259,7 +298,7 @@ void Http::start(Queued q) {
     t->tmp = tmpl;
     t->target = target;
     t->image = q.image;
-    t->maxBytes = limits_.maxBytes;
+    t->maxBytes = q.maxBytes > 0 ? std::min(q.maxBytes, limits_.maxBytes) : limits_.maxBytes;
     t->done = std::move(q.done);
     t->easy = startCurl() ? curl_easy_init() : nullptr;
     if (!t->easy) {
@@ -275,7 +314,7 @@ void Http::start(Queued q) {
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, limits_.maxRedirects);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBytes));
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_USERAGENT, "Inkquake/1.1");

@@ -43,8 +43,10 @@ public:
 
     static constexpr const char* CACHE_DIR = "cache";
     static constexpr std::size_t MAX_IN_FLIGHT = 8;
+    // The cache folder is kept under this many bytes, its oldest files going first.
+    static constexpr std::uint64_t MAX_CACHE_BYTES = 32ull * 1024 * 1024;
 
-    // Sweeps the temporary files a killed run left in the cache folder.
+    // Sweeps the temporary files a killed run left in the cache folder and bounds it.
     explicit Http(Engine& e);
     // For tests and tools: the folders writes go to, whether the game is online, the caps.
     Http(const Files& files, bool online, HttpLimits limits = {});
@@ -57,9 +59,10 @@ public:
     // the documents folder) completes with an error at the next poll.
     RequestId download(const std::string& url, const std::string& fileName, Completion done);
     // GET an image into the cache folder under cacheName; the body must be a PNG, JPEG or
-    // GIF picture. The display side loads the file from the path.
+    // GIF picture of at most maxBytes (and the limits' maxBytes). The display side loads the
+    // file from the path.
     RequestId loadRemoteImage(const std::string& url, const std::string& cacheName,
-                              Completion done);
+                              Completion done, std::int64_t maxBytes = 0);
     // Stops a transfer; its completion is never called and nothing is written.
     void cancel(RequestId id);
     void cancelAll();
@@ -84,6 +87,9 @@ public:
     // Removes the temporary files of transfers that a killed run left in the cache folder;
     // how many went.
     int sweepTemporaries() const;
+    // Removes the oldest downloads (by modification time) until the cache folder holds at
+    // most maxBytes of them; transfers still running are left alone. How many went.
+    int pruneCache(std::uint64_t maxBytes = MAX_CACHE_BYTES) const;
 
 private:
     struct Transfer;
@@ -92,10 +98,11 @@ private:
         std::string url;
         std::filesystem::path target;
         bool image;
+        std::int64_t maxBytes;
         Completion done;
     };
     RequestId request(const std::string& url, const std::string& fileName, bool image,
-                      Completion done);
+                      Completion done, std::int64_t maxBytes = 0);
     void start(Queued q);
     void startQueued();
     void refuse(RequestId id, Completion done, const char* why);

@@ -222,6 +222,7 @@ TexturePtr Renderer::adopt(SDL_Texture* t, int w, int h) {
 namespace {
 
 bool surfaceOpaque(SDL_Surface* s) {
+    if (SDL_HasColorKey(s)) return false;  // its keyed pixels become transparent
     if (!s->format->Amask) return true;
     if (s->format->BytesPerPixel != 4) return false;
     const Uint32 mask = s->format->Amask;
@@ -252,6 +253,15 @@ TexturePtr Renderer::textureFromSurface(SDL_Surface* s) {
     auto out = adopt(t, s->w, s->h);
     if (out) out->opaque_ = surfaceOpaque(s);
     return out;
+}
+
+std::uint64_t Renderer::textureBytes() const {
+    std::uint64_t bytes = 0;
+    for (const auto& w : textures_)
+        if (auto t = w.lock())
+            bytes += 4ull * static_cast<std::uint64_t>(std::max(0, t->width())) *
+                     static_cast<std::uint64_t>(std::max(0, t->height()));
+    return bytes;
 }
 
 TexturePtr Renderer::imageTexture(const std::filesystem::path& path) {

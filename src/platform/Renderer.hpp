@@ -100,6 +100,8 @@ public:
     // Resources. An image file is loaded once per path; null when it cannot be read.
     TexturePtr imageTexture(const std::filesystem::path& path);
     TexturePtr textureFromSurface(SDL_Surface* s);
+    // What the textures this renderer made and that are still in use hold: four bytes a pixel.
+    std::uint64_t textureBytes() const;
     // A font at a pixel size, opened once per (path, size, emboldened); null when it cannot
     // be opened. An emboldened font draws its strokes thicker (the face's own bold stand-in).
     TTF_Font* font(const std::string& path, int pixelSize, bool emboldened = false);

@@ -317,6 +317,39 @@ TEST_F(HttpTest, LeftoversOfAKilledRunAreSweptAndASecondGameFetchesNothing) {
     EXPECT_TRUE(server_.requests().empty());
 }
 
+TEST_F(HttpTest, APictureOverItsOwnCapIsRefused) {
+    server_.route("/icon-900.png", FakeWebServer::Response(200, PNG_BYTES + std::string(900 - PNG_BYTES.size(), '\0')));
+    struct Case {
+        std::int64_t cap;
+        bool ok;
+    };
+    for (const Case c : {Case{500, false}, Case{900, true}, Case{0, true}, Case{5000, true}}) {
+        SCOPED_TRACE(c.cap);
+        fs::remove_all(root_ / "docs" / "cache");
+        std::optional<Outcome> slot;
+        http_->loadRemoteImage(server_.url("/icon-900.png"), "icon.png", into(slot), c.cap);
+        ASSERT_TRUE(run(slot));
+        EXPECT_EQ(slot->isError, !c.ok);
+        EXPECT_EQ(docEntries(), c.ok ? std::vector<std::string>{"icon.png"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(HttpTest, TheCacheIsPrunedOldestFirstToItsBound) {
+    const fs::path cache = root_ / "docs" / "cache";
+    fs::create_directories(cache);
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 10; ++i) {
+        const fs::path p = cache / ("f" + std::to_string(i));
+        ASSERT_TRUE(Files::writeFileDirect(p, std::string(100, 'x')));
+        fs::last_write_time(p, now - std::chrono::minutes(60 - i));
+    }
+    // A transfer's temporary file is left to its transfer.
+    ASSERT_TRUE(Files::writeFileDirect(cache / ".f.abcdef", std::string(5000, 'x')));
+    EXPECT_EQ(http_->pruneCache(1000), 0) << "within the bound nothing goes";
+    EXPECT_EQ(http_->pruneCache(450), 6);
+    EXPECT_EQ(docEntries(), (std::vector<std::string>{".f.abcdef", "f6", "f7", "f8", "f9"}));
+}
+
 TEST(HttpLimitsFromSettings, AreHeldToSaneRanges) {
     struct Case {
         const char* json;

@@ -8,6 +8,12 @@
 //   iq_menus_window gallery OUT       the gallery: open the Green card, close it, Back
 //   iq_menus_window more OUT          the list (OUT/data/settings.json names the site): drag
 //                                     the rows up, then Back
+//   iq_menus_window bomb OUT          the list whose feed has a picture bomb among its icons
+//                                     (a GIF of a small screen and a huge frame): the list says
+//                                     it is unavailable at once, the game stays small and
+//                                     answers, and Back returns to the title
+#include <sys/resource.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -125,15 +131,35 @@ int gallery(Driver& d, App& app) {
 
 MoreScene* moreScene(App& app) { return View::of(app).latest<MoreScene>().get(); }
 
-int more(Driver& d, App& app) {
+// The list once it is shown or says it is unavailable; null when it never settles.
+MoreGamesMenuPtr settledList(Driver& d, App& app) {
     MoreGamesMenuPtr menu;
-    if (!d.until([&] {
+    d.until(
+        [&] {
             auto* s = moreScene(app);
             menu = s ? s->menu() : nullptr;
             return menu && menu->phase() != MoreGamesMenu::Phase::Loading;
         },
-                 40))
-        return fail("the list never came");
+        40);
+    return menu && menu->phase() != MoreGamesMenu::Phase::Loading ? menu : nullptr;
+}
+
+// Clicks the list's Back block and checks that the title comes back and the panel goes.
+int backToTitle(Driver& d, App& app, const MoreGamesMenuPtr& menu) {
+    auto* s = moreScene(app);
+    auto back = s ? find<MenuBlock>(s->group()) : nullptr;
+    if (!back) return fail("no Back block");
+    if (!d.click(d.centre(*back))) return fail("the script did not click Back");
+    if (!d.until([&] { return app.data().get("scene") == Value("title"); }, 20))
+        return fail("Back did not return to the title");
+    if (menu->phase() != MoreGamesMenu::Phase::Removed) return fail("the panel stayed");
+    std::cout << "Back returned to the title\n";
+    return 0;
+}
+
+int more(Driver& d, App& app) {
+    const MoreGamesMenuPtr menu = settledList(d, app);
+    if (!menu) return fail("the list never came");
     if (menu->phase() != MoreGamesMenu::Phase::Shown) return fail("the list is unavailable");
     d.until([] { return false; }, 1);  // the rows fade in
     const platform::Rect c = menu->container()->contentBounds();
@@ -148,22 +174,35 @@ int more(Driver& d, App& app) {
               << " (content " << c.x << "," << c.y << " " << c.w << "x" << c.h << ")\n";
     std::cout << "the rows stand at " << lowest << " after the drag\n";
     if (lowest > -50) return fail("dragging the list up did not scroll it");
-    auto* s = moreScene(app);
-    auto back = s ? find<MenuBlock>(s->group()) : nullptr;
-    if (!back) return fail("no Back block");
-    if (!d.click(d.centre(*back))) return fail("the script did not click Back");
-    if (!d.until([&] { return app.data().get("scene") == Value("title"); }, 20))
-        return fail("Back did not return to the title");
-    if (menu->phase() != MoreGamesMenu::Phase::Removed) return fail("the panel stayed");
-    std::cout << "Back returned to the title\n";
-    return 0;
+    return backToTitle(d, app, menu);
+}
+
+// The most memory the game has held so far, in MB.
+long peakMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+int bomb(Driver& d, App& app) {
+    const auto start = std::chrono::steady_clock::now();
+    const MoreGamesMenuPtr menu = settledList(d, app);
+    if (!menu) return fail("the list never settled");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "the list settled after " << seconds << " s, the game at most " << peakMegabytes() << " MB\n";
+    if (menu->phase() != MoreGamesMenu::Phase::Unavailable) return fail("the bomb was shown");
+    if (!menu->message() || !menu->message()->onStage()) return fail("the list says nothing");
+    if (peakMegabytes() > 600) return fail("the picture bomb was decoded");
+    if (seconds > 15) return fail("the game froze over the picture bomb");
+    d.until([] { return false; }, 1);  // the Back block listens
+    return backToTitle(d, app, menu);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: iq_menus_window gallery|more OUT\n";
+        std::cerr << "usage: iq_menus_window gallery|more|bomb OUT\n";
         return 2;
     }
     const std::string mode = argv[1];
@@ -182,7 +221,9 @@ int main(int argc, char** argv) {
     App& app = dynamic_cast<GameApplication&>(*application).app();
     Driver d{engine, argv[2]};
     driver = &d;
-    const int status = mode == "gallery" ? gallery(*driver, app) : more(*driver, app);
+    const int status = mode == "gallery" ? gallery(*driver, app)
+                       : mode == "bomb"  ? bomb(*driver, app)
+                                         : more(*driver, app);
     {
         std::ofstream a(d.out / "ask.tmp");
         a << d.step + 1 << " quit\n";

@@ -2,7 +2,8 @@
 # The monster gallery and the more-games list in a real window under Xvfb, worked with a
 # real mouse (xdotool): the driver (iq_menus_window) asks for each click or drag in OUT/ask
 # and checks its effect. For the list a loopback web server (python3 -m http.server) serves
-# the feed and its pictures.
+# the feed and its pictures; in the bomb mode the third icon is a 35-byte GIF of a 16 x 16
+# screen whose frame is 65535 x 65535.
 set -euo pipefail
 driver="$1"
 mode="$2"
@@ -17,11 +18,15 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$out/data"
 
-if [ "$mode" = more ]; then
+if [ "$mode" = more ] || [ "$mode" = bomb ]; then
   site="$out/site"
   mkdir -p "$site/more-games-menu"
   cp "$resources/android/img/shareButton.png" "$site/banner.png"
   for i in 1 2 3 4 5 6 7 8; do cp "$resources/android/img/rank$i.png" "$site/icon$i.png"; done
+  if [ "$mode" = bomb ]; then
+    printf 'GIF89a\x10\x00\x10\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\xff\xff\xff\xff\x00\x02\x02\x44\x01\x00;' > "$site/icon3.png"
+    [ "$(stat -c %s "$site/icon3.png")" = 35 ]
+  fi
   port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
   {
     echo '<?xml version="1.0" encoding="UTF-8"?>'

@@ -7,7 +7,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -24,7 +26,9 @@
 #include "model/Translations.hpp"
 #include "platform/Files.hpp"
 #include "platform/Native.hpp"
+#include "platform/Renderer.hpp"
 #include "support/FakeWebServer.hpp"
+#include "support/PictureBytes.hpp"
 #include "support/MenuFixture.hpp"
 
 namespace iq {
@@ -35,28 +39,15 @@ using testing::findWidget;
 using testing::logged;
 using testing::MenuFixture;
 using test::FakeWebServer;
+using test::gifBytes;
+using test::jpegBytes;
+using test::paddedPng;
+using test::pngBytes;
+using test::pngChunk;
+using test::pngWithLeadingChunk;
 using R = FakeWebServer::Response;
 
 constexpr int TITLE_LIVE = 81;
-
-// A PNG of one colour with a lighter band across it.
-std::string pngBytes(int w, int h, Uint32 rgb) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff));
-    SDL_Rect band{0, h / 3, w, h / 3};
-    const auto lighter = [](Uint32 c) { return static_cast<Uint8>((c + 255) / 2); };
-    SDL_FillRect(s, &band, SDL_MapRGB(s->format, lighter(rgb >> 16), lighter((rgb >> 8) & 0xff),
-                                      lighter(rgb & 0xff)));
-    // Encoded in memory: a file of a fixed name would be shared by copies of this test
-    // running at once.
-    std::string png(static_cast<std::size_t>(w) * h * 8 + 4096, '\0');
-    SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
-    const bool ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
-    png.resize(ok ? static_cast<std::size_t>(SDL_RWtell(rw)) : 0);
-    if (rw) SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return png;
-}
 
 struct Banner {
     std::string img, url, link;
@@ -488,6 +479,202 @@ TEST(MoreGames, TheFeedFileIsReplacedWholeOrNotAtAll) {
     EXPECT_EQ(platform::Files::read(feedFile).text, first);
     for (const auto& e : fs::directory_iterator(feedFile.parent_path()))
         EXPECT_NE(e.path().filename().string()[0], '.') << "no half-written file is left";
+}
+
+// What an icon of the feed may be: the pictures the list shows, and those it refuses before
+// decoding them because what would be decoded is larger than it may be, whatever the file's
+// first header says.
+TEST(MoreGames, PicturesAreCheckedAtTheSizeTheyDecodeTo) {
+    using test::be32;
+    SDL_Surface* bmp = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+    std::string bmpFile(4096, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(bmpFile.data(), static_cast<int>(bmpFile.size()));
+    SDL_SaveBMP_RW(bmp, rw, 0);
+    bmpFile.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(bmp);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a PNG", pngBytes(64, 64, 0x6bbf3a), true},
+        {"a JPEG", jpegBytes(64, 64), true},
+        {"a GIF", gifBytes(2, 2, {{2, 2}}), true},
+        {"a GIF of two frames", gifBytes(8, 8, {{8, 8}, {4, 4}}), true},
+        {"the 35-byte GIF whose frame is 65535 x 65535 on a 16 x 16 screen",
+         gifBytes(16, 16, {{65535, 65535}}), false},
+        {"a GIF frame far larger than its screen", gifBytes(16, 16, {{4000, 4000}}), false},
+        {"a GIF whose second frame is huge", gifBytes(16, 16, {{16, 16}, {65535, 65535}}), false},
+        {"a GIF hiding a wide frame behind stray bytes", gifBytes(16, 16, {{5000, 16}}, "xx"), false},
+        {"a PNG whose real header follows a chunk that looks small",
+         pngWithLeadingChunk(pngBytes(5000, 1000, 0x2f6fb5), pngChunk("prVt", be32(16) + be32(16))), false},
+        {"a PNG wider than a side may be", pngBytes(4100, 8, 0x2f6fb5), false},
+        {"a PNG of too many pixels", pngBytes(2100, 2100, 0x2f6fb5), false},
+        {"a JPEG wider than a side may be", jpegBytes(4100, 8), false},
+        {"a BMP", bmpFile, false},
+    };
+    ASSERT_EQ(cases[4].bytes.size(), 35u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoreRun r;
+        r.server.route("/pic", R(200, c.bytes));
+        r.feed({}, {{r.pic("pic"), "One", "tag", "https://games.test/one"}});
+        r.open();
+        ASSERT_TRUE(r.until([&] { return r.settled(); }));
+        EXPECT_EQ(r.menu()->phase(), c.shown ? MoreGamesMenu::Phase::Shown : MoreGamesMenu::Phase::Unavailable);
+    }
+}
+
+// The pictures of one feed together stay within what a feed may cost, decoded and on disk.
+TEST(MoreGames, AFeedsPicturesStayWithinItsBudget) {
+    struct Case {
+        const char* what;
+        int icons;
+        std::string icon;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"six icons of four million pixels", 6, pngBytes(2048, 2048, 0x2f6fb5), false},
+        {"twelve icons of 1.5 MB files", 12, paddedPng(1536 * 1024), false},
+        {"one icon of a 3 MB file", 1, paddedPng(3 * 1024 * 1024), false},
+        {"three icons of 1.5 MB files", 3, paddedPng(1536 * 1024), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoreRun r;
+        std::vector<Game> games;
+        for (int i = 0; i < c.icons; ++i) {
+            const std::string path = "/big" + std::to_string(i) + ".png";
+            r.server.route(path, R(200, c.icon));
+            games.push_back({r.server.url(path), "Game", "tag", "https://games.test/g"});
+        }
+        r.feed({}, games);
+        platform::Renderer& renderer = r.f.h.engine().renderer();
+        r.f.h.step(TITLE_LIVE);
+        const std::uint64_t base = renderer.textureBytes();
+        std::uint64_t peak = base;
+        r.open();
+        ASSERT_TRUE(r.until([&] {
+            peak = std::max(peak, renderer.textureBytes());
+            return r.settled();
+        }));
+        EXPECT_EQ(r.menu()->phase(), c.shown ? MoreGamesMenu::Phase::Shown : MoreGamesMenu::Phase::Unavailable);
+        EXPECT_LE(peak - base, MoreGamesMenu::MAX_FEED_DECODED_BYTES + 4 * 1024 * 1024);
+        std::uintmax_t onDisk = 0;
+        for (const auto& e : fs::directory_iterator(r.f.h.engine().files().documentsDir() / "cache"))
+            onDisk += e.file_size();
+        EXPECT_LE(onDisk, MoreGamesMenu::MAX_FEED_FILE_BYTES + 64 * 1024);
+    }
+}
+
+// Back frees every picture the list decoded, and the cache folder is cut back to its bound,
+// the oldest files going first.
+TEST(MoreGames, LeavingFreesThePicturesAndBoundsTheCache) {
+    MoreRun r;
+    r.server.route("/wide.png", R(200, pngBytes(1000, 600, 0x2f6fb5)));
+    r.server.route("/wide2.png", R(200, pngBytes(1000, 600, 0xe8892b)));
+    r.server.route("/big.png", R(200, pngBytes(512, 512, 0x6bbf3a)));
+    r.feed({{r.pic("wide.png"), "https://games.test/one", ""}, {r.pic("wide2.png"), "https://games.test/two", ""}},
+           {{r.pic("big.png"), "A", "a", "https://games.test/a"},
+            {r.pic("icon2.png"), "B", "b", "https://games.test/b"}});
+    const fs::path cache = r.f.h.engine().files().documentsDir() / "cache";
+    fs::create_directories(cache);
+    // Forty files of 1 MB from earlier visits, file 0 the oldest.
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 40; ++i) {
+        const fs::path p = cache / ("more-old" + std::to_string(100 + i) + ".img");
+        ASSERT_TRUE(platform::Files::writeFileDirect(p, std::string(1024 * 1024, 'x')));
+        fs::last_write_time(p, now - std::chrono::hours(100 - i));
+    }
+    platform::Renderer& renderer = r.f.h.engine().renderer();
+    r.f.h.step(TITLE_LIVE);
+    const std::uint64_t base = renderer.textureBytes();
+    r.open();
+    ASSERT_TRUE(r.until([&] { return r.settled(); }));
+    auto m = r.menu();
+    ASSERT_EQ(m->phase(), MoreGamesMenu::Phase::Shown);
+    EXPECT_GT(renderer.textureBytes(), base + 4 * 1000 * 600);
+    std::weak_ptr<platform::DisplayObject> banner = m->currentBanner();
+    r.f.h.key("back");
+    r.f.h.step(40);
+    EXPECT_EQ(logged(r.f.h, "render ended com.scene.title"), 2);
+    EXPECT_TRUE(banner.expired()) << "the list holds no picture once it is gone";
+    EXPECT_LE(renderer.textureBytes(), base + 512 * 1024) << "nor does the renderer";
+    std::uintmax_t total = 0;
+    int firstKept = 1000, lastGone = -1;
+    for (int i = 0; i < 40; ++i) {
+        const fs::path p = cache / ("more-old" + std::to_string(100 + i) + ".img");
+        if (fs::exists(p))
+            firstKept = std::min(firstKept, i);
+        else
+            lastGone = std::max(lastGone, i);
+    }
+    for (const auto& e : fs::directory_iterator(cache)) total += e.file_size();
+    EXPECT_LE(total, platform::Http::MAX_CACHE_BYTES);
+    EXPECT_GE(lastGone, 0) << "the cache was pruned";
+    EXPECT_LT(lastGone, firstKept) << "oldest first";
+}
+
+// Titles and tag lines are one line that ends before the BUY button, however long the feed
+// makes them.
+TEST(MoreGames, LongTitlesAndTagLinesAreCutToTheirRow) {
+    const std::string huge(200000, 'W');
+    const auto textsOf = [](const platform::Group& row) {
+        std::vector<std::shared_ptr<TextObject>> out;
+        std::function<void(const platform::Group&)> walk = [&](const platform::Group& g) {
+            for (const auto& c : g.children()) {
+                if (auto t = std::dynamic_pointer_cast<TextObject>(c); t && t->text() != "BUY") out.push_back(t);
+                if (auto sub = std::dynamic_pointer_cast<platform::Group>(c)) walk(*sub);
+            }
+        };
+        walk(row);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        double width;
+    };
+    for (const Case c : {Case{"a wide list", 260}, Case{"a narrow list", 180}}) {
+        SCOPED_TRACE(c.what);
+        MoreRun r;
+        r.feed({}, {{r.pic("icon1.png"), huge, huge.substr(0, 20000), "https://games.test/1"},
+                    {r.pic("icon2.png"), "The Extraordinary Adventures of Captain Longname",
+                     "A tag line that goes on and on, far past the end of its row", "https://games.test/2"},
+                    {r.pic("icon3.png"), "Two\nLines", "tab\there", "https://games.test/3"},
+                    {r.pic("icon3.png"), "Ink", "Short", "https://games.test/4"}});
+        r.f.h.step(TITLE_LIVE);
+        auto m = MoreGamesMenu::init(r.app(), c.width, 150);
+        ASSERT_TRUE(r.until([&] { return m->phase() != MoreGamesMenu::Phase::Loading; }));
+        ASSERT_EQ(m->phase(), MoreGamesMenu::Phase::Shown);
+        ASSERT_EQ(m->buyButtons().size(), 4u);
+        int row = 0;
+        for (const auto& child : m->rows()->children()) {
+            auto g = std::dynamic_pointer_cast<platform::Group>(child);
+            if (!g) continue;  // a separator
+            SCOPED_TRACE(row);
+            const double buyLeft = m->buyButtons()[static_cast<std::size_t>(row)]->contentBounds().x;
+            const auto texts = textsOf(*g);
+            ASSERT_FALSE(texts.empty());
+            EXPECT_LE(texts.size(), 2u) << "a title and a tag line, or two lines of a title";
+            for (const auto& t : texts) {
+                EXPECT_LE(t->text().size(), MoreGamesFeed::MAX_TEXT_BYTES) << t->text().substr(0, 40);
+                EXPECT_EQ(t->text().find('\n'), std::string::npos);
+                EXPECT_LE(t->contentBounds().right(), buyLeft) << t->text().substr(0, 40);
+            }
+            if (row < 2) {
+                EXPECT_NE(texts.back()->text().find("..."), std::string::npos) << texts.back()->text();
+            }
+            if (row == 3 && c.width > 200) {
+                EXPECT_EQ(texts[0]->text(), "Ink");
+                EXPECT_EQ(texts[1]->text(), "Short");
+            }
+            ++row;
+        }
+        EXPECT_EQ(row, 4);
+        m->kill();
+    }
 }
 
 // The list at 640 x 960 as a player sees it, kept in <build>/captures.
