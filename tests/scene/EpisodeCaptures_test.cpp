@@ -83,6 +83,16 @@ TEST(EpisodeCaptures, TheIntroUnrollingAndMidPan) {
     ASSERT_TRUE(BluePrint::running(v.app()));
     v.stepMs(300);
     ASSERT_TRUE(v.h.capture(shot("intro-card-flying")));
+    // The caption comes up behind the cards that fly away, in front of the backdrop.
+    const auto& root = v.h.engine().stage().root();
+    auto caption = BluePrint::running(v.app())->caption();
+    ASSERT_TRUE(caption);
+    auto onRoot = [&root](const platform::DisplayObject* o) {
+        while (o && o->parent() != root.get()) o = o->parent();
+        return root->indexOf(o);
+    };
+    EXPECT_LT(root->indexOf(caption.get()), onRoot(v.screen()->carousel()->slides()[2].slide.get()));
+    EXPECT_GT(root->indexOf(caption.get()), 1);
     v.stepMs(600);
     ASSERT_TRUE(v.h.capture(shot("intro-loading")));
     v.stepMs(1500 + 200 + 400 - 900);
@@ -92,11 +102,12 @@ TEST(EpisodeCaptures, TheIntroUnrollingAndMidPan) {
     ASSERT_TRUE(v.h.capture(shot("intro-mid-pan")));
     const auto pan = test::loadPng(shot("intro-mid-pan"));
     ASSERT_EQ(pan.width, 640);
-    // The blueprint's blue covers the screen from edge to edge.
-    for (int x : {20, 320, 620}) {
-        const auto c = pan.average(x - 10, 480, 20, 20);
-        EXPECT_GT(c.b, c.r + 40) << x;
-    }
+    // The blueprint's blue covers the screen from edge to edge, its top and bottom rows too.
+    for (int x : {20, 320, 620})
+        for (int y : {0, 470, 956}) {
+            const auto c = pan.average(x - 10, y, 20, 4);
+            EXPECT_GT(c.b, c.r + 40) << x << "," << y;
+        }
 }
 
 }  // namespace
