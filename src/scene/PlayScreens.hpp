@@ -95,6 +95,9 @@ DropShadowTextPtr shadowed(App& app, const platform::DisplayPtr& text, const Val
 platform::DisplayPtr addPhotoCard(App& app, const platform::GroupPtr& group,
                                   const char* file = "img/photoBg.png");
 inline constexpr double PHOTO_W = 265, PHOTO_H = 270;
+// The plain photo card with no picture inset: paper inside its border, for cards whose
+// contents reach below where a picture would end (the tally's score, the social links).
+platform::DisplayPtr addBarePhotoCard(App& app, const platform::GroupPtr& group);
 // The hanging carousel of these screens (200 x 225 slides, buffer 120, separation 20).
 std::shared_ptr<SlideView> hangCards(App& app, std::vector<platform::GroupPtr> cards);
 // Scales an object down evenly to a width when it is wider.

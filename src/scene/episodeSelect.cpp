@@ -206,11 +206,9 @@ platform::GroupPtr EpisodeSelectScene::makeSocialCard() {
     App& a = app();
     Display& d = Display::of(a);
     auto card = d.newGroup();
-    addPhoto(card, false);
     // The zones lie on bare paper: the photo's picture inset, which the episode pictures cover,
     // would show through them as a second shade and a border across the share zone.
-    auto paper = d.newRect(card, 0, 0, PHOTO_W - 10, PHOTO_H - 10, "c");
-    DisplayMethods::setFillColor(paper, 251, 248, 240, 255);
+    playscreen::addBarePhotoCard(a, card);
     auto zone = [&](const char* name, double w, double h, const char* anchor, double r, double g,
                     double b) {
         auto rect = d.newRect(card, 0, 0, w, h, anchor);

@@ -129,7 +129,7 @@ void RoundCompleteScene::build(const TablePtr& collection) {
     // The tally card.
     card_ = d.newGroup();
     card_->name = "tallyCard";
-    playscreen::addPhotoCard(a, card_);
+    playscreen::addBarePhotoCard(a, card_);  // the score stands below where a picture would end
     score_ = playscreen::shadowed(a, element("score"), storeFont(a, "medFont"), 1, 2, {99, 96, 94});
     if (score_) {
         // Fitted to the total it ends on; it counts up from 0.
