@@ -459,7 +459,9 @@ void EpisodeSelectScene::openLink(const char* kind, const char* constant) {
     App& a = app();
     const std::string page = a.constants().get(constant).textOr("");
     if (page.empty()) {
+        // Offline: the web window says in the player's language that the page cannot be shown.
         a.comm().alert(std::string("Episode select: no address is set for ") + kind);
+        PopupWindow::open(a, "web", "");
         return;
     }
     PopupWindow::open(a, kind, page);

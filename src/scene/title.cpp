@@ -225,11 +225,10 @@ void TitleScene::onWidget(const AppEvent& e) {
     App& a = app();
     const std::string type = e.get("type").textOr("");
     if (type == "Feedback") {
+        // Offline (no site set) the web window opens all the same and says so.
         const std::string page = url::feedback(a);
-        if (page.empty())
-            a.comm().alert("Feedback: no site configured");
-        else
-            PopupWindow::open(a, "web", page);
+        if (page.empty()) a.comm().alert("Feedback: no site configured");
+        PopupWindow::open(a, "web", page);
         return;
     }
     if (type == "High Scores") return showHighScores();
