@@ -137,9 +137,9 @@ void HostedShade::detachTouch() {
     if (shade_) shade_->detachTouch();
 }
 
-void HostedShade::hideAway(double timeMs) {
+void HostedShade::hideAway(double timeMs, platform::EasingFn easing) {
     afterRankUp_ = {};
-    if (shade_) shade_->hideAway(timeMs);
+    if (shade_) shade_->hideAway(timeMs, easing);
 }
 
 void HostedShade::clean() {

@@ -13,6 +13,7 @@
 #include "framework/core/Scope.hpp"
 #include "framework/u.hpp"
 #include "platform/DisplayObject.hpp"
+#include "platform/Easing.hpp"
 #include "platform/Value.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
 
@@ -57,8 +58,8 @@ public:
     void showHandle(double delayMs, double timeMs);
     // No more opening or closing by touch.
     void detachTouch();
-    // Leaving: touch off, and the whole shade out of sight in timeMs.
-    void hideAway(double timeMs);
+    // Leaving: touch off, and the whole shade out of sight in timeMs (linear unless eased).
+    void hideAway(double timeMs, platform::EasingFn easing = platform::easing::linear);
     void clean();
     const std::shared_ptr<ObjectivesPullDown>& shade() const { return shade_; }
 

@@ -226,7 +226,7 @@ void PauseScene::depart(std::function<void()> then) {
     App& a = app();
     Transition& tr = Transition::of(a);
     tweens_.clear();
-    shade_.hideAway(OUT_MS);
+    shade_.hideAway(OUT_MS, platform::easing::outQuad);
     platform::TweenParams fade;
     fade.time = OUT_MS;
     fade.easing = platform::easing::inOutQuad;
