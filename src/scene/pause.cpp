@@ -204,10 +204,6 @@ void PauseScene::onButton(const std::string& type) {
     std::string next;
     if (type == "Options" || type == "Monsters") {
         next = type == "Options" ? "options" : "monsters";
-        if (!View::of(a).hasScene(next)) {
-            a.comm().alert("Pause: there is no screen named " + next + " in this build");
-            return;
-        }
     } else if (type != "Resume") {
         return;
     }

@@ -234,11 +234,6 @@ void TitleScene::onWidget(const AppEvent& e) {
     if (type == "High Scores") return showHighScores();
     const std::string next = destination(type);
     if (next.empty()) return;
-    if (!View::of(a).hasScene(next)) {
-        // A screen this build lacks: the title stays as it is.
-        a.comm().alert("Title: there is no screen named " + next + " in this build");
-        return;
-    }
     leave(next);
 }
 
