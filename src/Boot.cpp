@@ -20,7 +20,10 @@
 #include "framework/util/Inventory.hpp"
 #include "framework/util/Beta.hpp"
 #include "helpers/View.hpp"
+#include "helpers/util/ServiceWording.hpp"
 #include "model/Episodes.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Services.hpp"
 #include "platform/testscene/PlatformTestScene.hpp"
 #include "plugin/FacebookConnect/FacebookConnect.hpp"
 #include "plugin/Flurry/Flurry.hpp"
@@ -98,6 +101,8 @@ GameApplication::GameApplication(platform::Engine& engine, const platform::RunOp
     if (options.dev) app_->provide("Beta", moduleFactory<Beta>());
 
     runEntry(*app_, availablePlugins());
+    // The local services' panels speak the player's language.
+    installServiceWording(*app_);
     // Every round layout is read now: a broken file stops the start-up, never a round.
     app_->getOrMake<Episodes>().loadAll();
 
@@ -121,6 +126,7 @@ GameApplication::~GameApplication() {
         game->clean();
     splash_.reset();
     lifecycle_.reset();
+    app_->engine().services().setWording({});  // its words come from this App
 }
 
 std::string GameApplication::name() const { return scene_.empty() ? "game" : scene_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "controller/Background.hpp"
 #include "controller/Game.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/display/Display.hpp"
@@ -87,7 +88,12 @@ void BluePrint::begin() {
     caption_->setShadowAlpha(0.5);
     if (picture::contentWidth(*caption_) > 0.6 * m.screenWidth)
         picture::fitWidth(*caption_, 0.6 * m.screenWidth);
-    d.stage().root()->insert(caption_);
+    // Just in front of the backdrop: the cards flying away pass over it, not under it.
+    const auto& root = d.stage().root();
+    int place = root->numChildren() + 1;
+    for (int i = 1; i <= root->numChildren(); ++i)
+        if (std::dynamic_pointer_cast<Backdrop>(root->child(i))) place = i + 1;
+    root->insertAt(place, caption_);
     caption_->alpha = 0;
     scope_.track(tween(caption_, CAPTION_FADE_MS, CAPTION_DELAY_MS, easing::linear, Prop::Alpha, 1));
 

@@ -181,9 +181,11 @@ bool MonstersPullDown::onCell(std::size_t index, const platform::TouchEvent& e) 
             self->card_.reset();
         }
     });
-    const platform::Rect g = grid_->contentBounds();
-    card->x = g.x + g.w / 2;
-    card->y = g.y + g.h / 2;
+    // The grid's centre is the point it was anchored on when it was laid out; its bounds move
+    // with the idle pictures (letters rising, clips playing) and would carry the card along.
+    const platform::Point c = grid_->localToContent(grid_->xReference, grid_->yReference);
+    card->x = c.x;
+    card->y = c.y;
     app_.engine().stage().root()->insert(card);
     card_ = card;
     popup_ = true;

@@ -77,9 +77,14 @@ std::shared_ptr<PopupWindowView> PopupWindow::open(App& app, const std::string& 
         platform::WebPopupOptions o;
         // The page's own close button closes the whole window.
         o.onClosed = [state] { closeWindow(state, false); };
-        // An address the popup refuses (not http or https) leaves nothing to show.
-        if (!app.engine().native().showWebPopup(PopupWindowView::webArea(app), url, std::move(o)))
+        if (url.empty()) {
+            // Offline (no site is set): the window says so and waits for its close button.
+            view->showOffline(app);
+        } else if (!app.engine().native().showWebPopup(PopupWindowView::webArea(app), url,
+                                                       std::move(o))) {
+            // An address the popup refuses (not http or https) leaves nothing to show.
             closeWindow(state, false);
+        }
     }
     return view;
 }

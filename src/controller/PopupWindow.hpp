@@ -1,5 +1,5 @@
 // Popup windows over whatever is showing: "web" shows a page in the platform's web popup
-// inside a black frame; "facebook" and "twitter" show a small panel whose button opens the
+// inside a black frame (without an address, the game being offline, a note that says so); "facebook" and "twitter" show a small panel whose button opens the
 // page in the system browser. Only the window's close button ends it.
 #pragma once
 

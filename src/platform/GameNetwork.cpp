@@ -31,16 +31,14 @@ void writeStore(const Files& files, const Json& j) {
         SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "game network: cannot save: %s", error.c_str());
 }
 
-std::string formatScore(double v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-        return std::to_string(static_cast<long long>(v));
-    return std::to_string(v);
-}
-
 }  // namespace
 
-LocalGameNetwork::LocalGameNetwork(const Files& files, const Settings* settings, Presenter present)
-    : files_(files), settings_(settings), present_(std::move(present)) {}
+LocalGameNetwork::LocalGameNetwork(const Files& files, const Settings* settings, Presenter present,
+                                   std::shared_ptr<const Wording> wording)
+    : files_(files),
+      settings_(settings),
+      present_(std::move(present)),
+      wording_(wording ? std::move(wording) : std::make_shared<const Wording>()) {}
 
 void LocalGameNetwork::init(const std::string& /*service*/,
                             const GameNetworkCredentials& /*credentials*/, SignedIn done) {
@@ -105,17 +103,15 @@ std::string LocalGameNetwork::titleOf(const char* kind, const std::string& id) c
 
 std::vector<std::string> LocalGameNetwork::lines(const std::string& what) const {
     std::vector<std::string> out;
+    const Wording& w = *wording_;
     Json j = readStore(files_);
     if (what != "achievements") {
+        // The best score, written as the game writes scores (the display text kept with it
+        // is the service's own, in no language in particular).
         for (auto it = j["leaderboards"].begin(); it != j["leaderboards"].end(); ++it) {
             std::string title = titleOf("leaderboards", it.key());
-            if (title.empty() || !it->contains("best")) continue;
-            std::string text = (*it)["displayText"].is_string()
-                                   ? (*it)["displayText"].get<std::string>()
-                                   : std::string();
-            // The display text already carries the score ("83000 Points").
-            out.push_back(title + ": " +
-                          (text.empty() ? formatScore((*it)["best"].get<double>()) : text));
+            if (title.empty() || !it->contains("best") || !(*it)["best"].is_number()) continue;
+            out.push_back(w.name(title) + ": " + w.digits((*it)["best"].get<double>()));
         }
     }
     if (what != "leaderboards") {
@@ -123,7 +119,8 @@ std::vector<std::string> LocalGameNetwork::lines(const std::string& what) const 
             std::string title = titleOf("achievements", it.key());
             if (title.empty() || !it->is_number()) continue;
             double p = it->get<double>();
-            out.push_back(p >= 100 ? title : title + " " + formatScore(std::floor(p)) + "%");
+            out.push_back(p >= 100 ? w.name(title)
+                                   : w.name(title) + " " + w.digits(std::floor(p)) + "%");
         }
     }
     return out;
@@ -131,12 +128,13 @@ std::vector<std::string> LocalGameNetwork::lines(const std::string& what) const 
 
 void LocalGameNetwork::show(const std::string& what) {
     pending_.post([this, what] {
+        const Wording& w = *wording_;
         const char* title = what == "achievements"   ? "Achievements"
                             : what == "leaderboards" ? "Leaderboards"
-                                                     : "Game Network";
+                                                     : ALL_TITLE;
         std::vector<std::string> l = lines(what);
-        if (l.empty()) l.push_back("Nothing yet");
-        if (present_) present_(title, std::move(l));
+        if (l.empty()) l.push_back(w.say(EMPTY_LINE));
+        if (present_) present_(w.say(title), std::move(l));
     });
 }
 

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Deferred.hpp"
+#include "platform/Wording.hpp"
 
 namespace iq::platform {
 
@@ -43,8 +45,14 @@ public:
     // Shows a titled list of lines (the native list panel).
     using Presenter = std::function<void(const std::string& title, std::vector<std::string>)>;
 
-    // settings (optional) turns identifiers back into the titles the lists show.
-    LocalGameNetwork(const Files& files, const Settings* settings, Presenter present);
+    // The keys of the lists' titles and of the line of an empty list in the language table.
+    static constexpr const char* ALL_TITLE = "High Scores";
+    static constexpr const char* EMPTY_LINE = "Nothing yet";
+
+    // settings (optional) turns identifiers back into the titles the lists show; wording
+    // (optional) words the titles, the texts and the scores as the game does.
+    LocalGameNetwork(const Files& files, const Settings* settings, Presenter present,
+                     std::shared_ptr<const Wording> wording = nullptr);
 
     void init(const std::string& service, const GameNetworkCredentials& credentials,
               SignedIn done) override;
@@ -67,6 +75,7 @@ private:
     const Files& files_;
     const Settings* settings_;
     Presenter present_;
+    std::shared_ptr<const Wording> wording_;
     Deferred pending_;
     bool signedIn_ = false;
 };

@@ -77,13 +77,14 @@ bool Native::cancelAlert(AlertQueue::Id id) {
     return ok;
 }
 
-void Native::showList(const std::string& title, std::vector<std::string> lines) {
+void Native::showList(const std::string& title, std::vector<std::string> lines,
+                      const std::string& okLabel) {
     constexpr std::size_t MAX_LINES = 14;
     std::string text;
     for (std::size_t i = 0; i < lines.size() && i < MAX_LINES; ++i)
         text += (i ? "\n" : "") + lines[i];
     if (lines.size() > MAX_LINES) text += "\n...";
-    showAlert(title, text, {"OK"}, nullptr);
+    showAlert(title, text, {okLabel}, nullptr);
 }
 
 void Native::refreshAlert() {

@@ -50,8 +50,10 @@ public:
     // Answers the shown alert as if its button n (0: dismissed) had been chosen.
     bool answerAlert(int n);
     bool cancelAlert(AlertQueue::Id id);
-    // A titled list in an alert panel with one "OK" button (the game network's lists).
-    void showList(const std::string& title, std::vector<std::string> lines);
+    // A titled list in an alert panel with one button, "OK" or the label given (the game
+    // network's lists).
+    void showList(const std::string& title, std::vector<std::string> lines,
+                  const std::string& okLabel = "OK");
 
     // --- activity indicator --------------------------------------------------------------
     void setActivityIndicator(bool on);

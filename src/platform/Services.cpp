@@ -6,24 +6,30 @@
 
 namespace iq::platform {
 
-Services::Services(Engine& e)
+Services::Services(Engine& e) : Services(e, std::make_shared<Wording>()) {}
+
+Services::Services(Engine& e, std::shared_ptr<Wording> wording)
     : Services(std::make_unique<LocalSocialNetwork>(e.files()),
                std::make_unique<LocalAnalytics>(e.files(), [&e] { return e.clock().nowMs(); }),
                std::make_unique<LocalGameNetwork>(
                    e.files(), &e.settings(),
-                   [&e](const std::string& title, std::vector<std::string> lines) {
-                       e.native().showList(title, std::move(lines));
-                   })) {
+                   [&e, w = wording.get()](const std::string& title, std::vector<std::string> lines) {
+                       e.native().showList(title, std::move(lines), w->say("OK"));
+                   },
+                   wording)) {
+    wording_ = std::move(wording);
     store_ = std::make_unique<LocalStorePage>(
         [&e](const std::string& url) { return e.native().openURL(url); },
-        [&e](const std::string& title, std::vector<std::string> lines) {
-            e.native().showList(title, std::move(lines));
-        });
+        [&e, w = wording_.get()](const std::string& title, std::vector<std::string> lines) {
+            e.native().showList(title, std::move(lines), w->say("OK"));
+        },
+        wording_);
 }
 
 Services::Services(std::unique_ptr<SocialNetwork> social, std::unique_ptr<Analytics> analytics,
                    std::unique_ptr<GameNetwork> gameNetwork)
-    : social_(std::move(social)),
+    : wording_(std::make_shared<Wording>()),
+      social_(std::move(social)),
       analytics_(std::move(analytics)),
       gameNetwork_(std::move(gameNetwork)),
       store_(std::make_unique<LocalStorePage>(nullptr, nullptr)) {}

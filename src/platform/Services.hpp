@@ -10,6 +10,7 @@
 #include "platform/GameNetwork.hpp"
 #include "platform/SocialNetwork.hpp"
 #include "platform/StorePage.hpp"
+#include "platform/Wording.hpp"
 
 namespace iq::platform {
 
@@ -31,11 +32,17 @@ public:
     void setAnalytics(std::unique_ptr<Analytics> a);
     void setGameNetwork(std::unique_ptr<GameNetwork> g);
     void setStore(std::unique_ptr<StorePage> s);
+    // How the local stand-ins word their panels from now on (the game's language table, its
+    // names of the boards and its numbers).
+    void setWording(Wording w) { *wording_ = std::move(w); }
 
     // Delivers the answers due this frame (step 1, with the other outside completions).
     void update();
 
 private:
+    Services(Engine& e, std::shared_ptr<Wording> wording);
+
+    std::shared_ptr<Wording> wording_;
     std::unique_ptr<SocialNetwork> social_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<GameNetwork> gameNetwork_;

@@ -235,11 +235,16 @@ void VideoPlayer::refreshControls() {
     playMark_->isVisible = paused_;
     const double length = file_->lengthMs();
     const double u = length > 0 ? std::clamp(positionMs() / length, 0.0, 1.0) : 0;
-    progress_->setWidth(std::max(0.01, u * (engine_.stage().contentWidth() - 54 - 58)));
+    // The fill grows from the track's left end and reaches its right end with the video.
+    const double fill = std::max(0.01, u * (engine_.stage().contentWidth() - 54 - 58));
+    progress_->setWidth(fill);
+    progress_->x = 54 + fill / 2;
     if (time_) time_->setText(clockText(positionMs()));
     // Hidden after a while of play; a paused video keeps them.
     if (!paused_ && position_ >= controlsUntil_) controls_->isVisible = false;
 }
+
+DisplayPtr VideoPlayer::progressBar() const { return progress_; }
 
 void VideoPlayer::close() {
     if (playing()) finish();

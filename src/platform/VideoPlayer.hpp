@@ -55,6 +55,8 @@ public:
     // The touchable parts (null while nothing plays or the controls are off).
     DisplayPtr closeButton() const { return closeButton_; }
     DisplayPtr pauseButton() const { return pauseButton_; }
+    // The filled part of the progress track (null as the buttons).
+    DisplayPtr progressBar() const;
     const GroupPtr& group() const { return group_; }
 
     // Step 1 of a frame: advances the play time and ends a video that ran out.

@@ -61,6 +61,14 @@ platform::DisplayPtr addPhotoCard(App& app, const platform::GroupPtr& group, con
     return photo;
 }
 
+platform::DisplayPtr addBarePhotoCard(App& app, const platform::GroupPtr& group) {
+    auto photo = addPhotoCard(app, group);
+    // The card's own paper tone over everything inside the border, the inset's rim included.
+    auto paper = Display::of(app).newRect(group, 0, 0, PHOTO_W - 10, PHOTO_H - 10, "c");
+    DisplayMethods::setFillColor(paper, 251, 248, 240, 255);
+    return photo;
+}
+
 std::shared_ptr<SlideView> hangCards(App& app, std::vector<platform::GroupPtr> cards) {
     SlideViewOptions o;
     o.slides = std::move(cards);
@@ -129,9 +137,9 @@ void HostedShade::detachTouch() {
     if (shade_) shade_->detachTouch();
 }
 
-void HostedShade::hideAway(double timeMs) {
+void HostedShade::hideAway(double timeMs, platform::EasingFn easing) {
     afterRankUp_ = {};
-    if (shade_) shade_->hideAway(timeMs);
+    if (shade_) shade_->hideAway(timeMs, easing);
 }
 
 void HostedShade::clean() {

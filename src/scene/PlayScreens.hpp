@@ -13,6 +13,7 @@
 #include "framework/core/Scope.hpp"
 #include "framework/u.hpp"
 #include "platform/DisplayObject.hpp"
+#include "platform/Easing.hpp"
 #include "platform/Value.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
 
@@ -57,8 +58,8 @@ public:
     void showHandle(double delayMs, double timeMs);
     // No more opening or closing by touch.
     void detachTouch();
-    // Leaving: touch off, and the whole shade out of sight in timeMs.
-    void hideAway(double timeMs);
+    // Leaving: touch off, and the whole shade out of sight in timeMs (linear unless eased).
+    void hideAway(double timeMs, platform::EasingFn easing = platform::easing::linear);
     void clean();
     const std::shared_ptr<ObjectivesPullDown>& shade() const { return shade_; }
 
@@ -95,6 +96,9 @@ DropShadowTextPtr shadowed(App& app, const platform::DisplayPtr& text, const Val
 platform::DisplayPtr addPhotoCard(App& app, const platform::GroupPtr& group,
                                   const char* file = "img/photoBg.png");
 inline constexpr double PHOTO_W = 265, PHOTO_H = 270;
+// The plain photo card with no picture inset: paper inside its border, for cards whose
+// contents reach below where a picture would end (the tally's score, the social links).
+platform::DisplayPtr addBarePhotoCard(App& app, const platform::GroupPtr& group);
 // The hanging carousel of these screens (200 x 225 slides, buffer 120, separation 20).
 std::shared_ptr<SlideView> hangCards(App& app, std::vector<platform::GroupPtr> cards);
 // Scales an object down evenly to a width when it is wider.

@@ -206,7 +206,9 @@ platform::GroupPtr EpisodeSelectScene::makeSocialCard() {
     App& a = app();
     Display& d = Display::of(a);
     auto card = d.newGroup();
-    addPhoto(card, false);
+    // The zones lie on bare paper: the photo's picture inset, which the episode pictures cover,
+    // would show through them as a second shade and a border across the share zone.
+    playscreen::addBarePhotoCard(a, card);
     auto zone = [&](const char* name, double w, double h, const char* anchor, double r, double g,
                     double b) {
         auto rect = d.newRect(card, 0, 0, w, h, anchor);
@@ -457,7 +459,9 @@ void EpisodeSelectScene::openLink(const char* kind, const char* constant) {
     App& a = app();
     const std::string page = a.constants().get(constant).textOr("");
     if (page.empty()) {
+        // Offline: the web window says in the player's language that the page cannot be shown.
         a.comm().alert(std::string("Episode select: no address is set for ") + kind);
+        PopupWindow::open(a, "web", "");
         return;
     }
     PopupWindow::open(a, kind, page);

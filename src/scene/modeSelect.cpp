@@ -182,6 +182,7 @@ void ModeSelectScene::animateIn() {
             platform::TweenParams p;
             p.time = 100;
             p.delay = 600;
+            p.easing = platform::easing::outQuad;
             p.set(Prop::Alpha, 1);
             tweens_.push_back(tr.to(objectiveCaption_, p));
         }

@@ -204,10 +204,6 @@ void PauseScene::onButton(const std::string& type) {
     std::string next;
     if (type == "Options" || type == "Monsters") {
         next = type == "Options" ? "options" : "monsters";
-        if (!View::of(a).hasScene(next)) {
-            a.comm().alert("Pause: there is no screen named " + next + " in this build");
-            return;
-        }
     } else if (type != "Resume") {
         return;
     }
@@ -226,7 +222,7 @@ void PauseScene::depart(std::function<void()> then) {
     App& a = app();
     Transition& tr = Transition::of(a);
     tweens_.clear();
-    shade_.hideAway(OUT_MS);
+    shade_.hideAway(OUT_MS, platform::easing::outQuad);
     platform::TweenParams fade;
     fade.time = OUT_MS;
     fade.easing = platform::easing::inOutQuad;

@@ -121,7 +121,7 @@ void RoundCompleteScene::build(const TablePtr& collection) {
     auto root = a.engine().stage().root();
 
     if (auto next = playscreen::element<MenuBlock>(collection_, "nextBtn")) next->name = next->type();
-    for (const char* key : {"headline", "scoreTitle"})
+    for (const char* key : {"headline", "scoreTitle", "black2"})
         if (auto e = element(key)) e->name = key;
     tally_ = recordRound(a);
     running_ = tally_.blocks;
@@ -129,7 +129,7 @@ void RoundCompleteScene::build(const TablePtr& collection) {
     // The tally card.
     card_ = d.newGroup();
     card_->name = "tallyCard";
-    playscreen::addPhotoCard(a, card_);
+    playscreen::addBarePhotoCard(a, card_);  // the score stands below where a picture would end
     score_ = playscreen::shadowed(a, element("score"), storeFont(a, "medFont"), 1, 2, {99, 96, 94});
     if (score_) {
         // Fitted to the total it ends on; it counts up from 0.
@@ -157,10 +157,10 @@ void RoundCompleteScene::build(const TablePtr& collection) {
     std::vector<platform::GroupPtr> cards{card_};
     if (end_) cards.push_back(end_->card());
     carousel_ = playscreen::hangCards(a, std::move(cards));
+    // `black2` and then the objectives shade in front of it all, Next included, the shade's
+    // handle out of sight for now; while the player has it down `black2` dims the screen and
+    // Next (which stays usable: the veil takes no touches).
     if (auto black2 = element("black2")) root->insert(black2);
-    if (auto next = element("nextBtn")) root->insert(next);
-    // The objectives shade in front of it all, even its handle out of sight for now; while
-    // the player has it down `black2` darkens the screen (Next stays usable).
     std::weak_ptr<Scene> weak = weak_from_this();
     shade_.attach(a, {.veil = element("black2"), .onPullDown = [weak, this](bool down) {
                           if (weak.lock()) onShade(down);

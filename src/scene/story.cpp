@@ -42,13 +42,7 @@ void StoryScene::handOver() {
     timer_->cancel();
     App& a = app();
     auto self = shared_from_this();
-    View& view = View::of(a);
-    std::string next = next_;
-    if (!view.hasScene(next)) {
-        a.comm().alert("Story: there is no screen named " + next + " in this build");
-        next = "title";
-    }
-    view.render(next);
+    View::of(a).render(next_);
     leave();
 }
 

@@ -225,21 +225,15 @@ void TitleScene::onWidget(const AppEvent& e) {
     App& a = app();
     const std::string type = e.get("type").textOr("");
     if (type == "Feedback") {
+        // Offline (no site set) the web window opens all the same and says so.
         const std::string page = url::feedback(a);
-        if (page.empty())
-            a.comm().alert("Feedback: no site configured");
-        else
-            PopupWindow::open(a, "web", page);
+        if (page.empty()) a.comm().alert("Feedback: no site configured");
+        PopupWindow::open(a, "web", page);
         return;
     }
     if (type == "High Scores") return showHighScores();
     const std::string next = destination(type);
     if (next.empty()) return;
-    if (!View::of(a).hasScene(next)) {
-        // A screen this build lacks: the title stays as it is.
-        a.comm().alert("Title: there is no screen named " + next + " in this build");
-        return;
-    }
     leave(next);
 }
 

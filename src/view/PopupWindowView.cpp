@@ -36,6 +36,18 @@ platform::Rect PopupWindowView::webArea(App& app) {
             m.screenWidth - WEB_MARGIN, m.screenHeight - WEB_MARGIN};
 }
 
+void PopupWindowView::showOffline(App& app) {
+    if (message) return;
+    const platform::Rect a = webArea(app);
+    auto note = Display::of(app).newText(nullptr, translate(app, "Page not available offline"),
+                                         a.x + a.w / 2, a.y + a.h / 2, a.w - 40, 0,
+                                         storeFont(app, "medFont"), 16, "c");
+    if (!note) return;
+    note->setTextColor(255, 255, 255);
+    insertAt(indexOf(closeButton.get()), note);
+    message = note;
+}
+
 std::shared_ptr<PopupWindowView> PopupWindowView::make(App& app, const std::string& kind) {
     const SocialKind* social = socialKind(kind);
     if (kind != "web" && !social) throw AppError("PopupWindow: no window of kind " + kind);

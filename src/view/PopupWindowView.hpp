@@ -26,13 +26,16 @@ public:
     // Where the web page shows: screenWidth - 60 by screenHeight - 60, 30 in from the left
     // and 0.55 of the free height (33) below the top.
     static platform::Rect webArea(App& app);
+    // The web area's word for a page that cannot be shown (the game is offline): in the
+    // player's language, white on the frame, in front of the close button's corner.
+    void showOffline(App& app);
 
     const std::string& kind() const { return kind_; }
     platform::DisplayPtr black;  // the veil
     std::shared_ptr<platform::Image> closeButton;
     platform::GroupPtr button;  // facebook and twitter: the button group
     std::shared_ptr<platform::Image> buttonUp, buttonDown;
-    platform::DisplayPtr frame, panel, message, label;
+    platform::DisplayPtr frame, panel, message, label;  // message: also a web window's note
 
 private:
     std::string kind_;

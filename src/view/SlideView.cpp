@@ -217,27 +217,27 @@ void SlideView::dropIn() {
             for (auto& r : self->slides_) r.slide->isVisible = true;
     });
 
+    // Each step starts where the one before ends on the clock (the rope's three take
+    // 300 + 180 + 75 = 555 ms), not at the frame that saw it end, which would round every
+    // step up to a whole frame.
     auto chain = [this](const platform::DisplayPtr& obj, std::vector<std::pair<double, double>> steps,
                         std::vector<platform::EasingFn> curves,
                         std::vector<std::function<void()>> after) {
-        // Each step starts when the one before ends.
-        auto run = std::make_shared<std::function<void(std::size_t)>>();
         std::weak_ptr<SlideView> weak = weak_from_this();
-        // The step holds itself only weakly; the running tween's callback keeps it alive, so
-        // the chain is freed when its last tween goes.
-        std::weak_ptr<std::function<void(std::size_t)>> weakRun = run;
-        *run = [weak, obj, steps, curves, after, weakRun](std::size_t i) {
-            auto self = weak.lock();
-            auto run = weakRun.lock();
-            if (!self || !run || self->cleaned_ || i >= steps.size()) return;
-            self->drops_.push_back(self->tween(obj, steps[i].first, curves[i],
-                                               {{Prop::Y, steps[i].second}}, [weak, run, after, i] {
-                                                   if (auto s = weak.lock(); !s || s->cleaned_) return;
-                                                   if (i < after.size() && after[i]) after[i]();
-                                                   (*run)(i + 1);
-                                               }));
-        };
-        (*run)(0);
+        double at = 0;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            platform::TweenParams p;
+            p.time = steps[i].first;
+            p.delay = at;
+            p.easing = curves[i];
+            p.values = {{Prop::Y, steps[i].second}};
+            if (i < after.size() && after[i])
+                p.onComplete = [weak, done = after[i]](const platform::DisplayPtr&) {
+                    if (auto self = weak.lock(); self && !self->cleaned_) done();
+                };
+            drops_.push_back(Transition::of(app_).to(obj, std::move(p)));
+            at += steps[i].first;
+        }
     };
     chain(shadow_, {{300, Y + 25}, {180, Y}, {75, Y + 5}},
           {easing::inQuad, easing::inOutQuad, easing::inQuad}, {});

@@ -187,12 +187,49 @@ TEST_F(LocalServices, GameNetworkKeepsBestScoresAndShowsTitlesNotIds) {
     net.update();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].first, "Leaderboards");
-    EXPECT_EQ(shown[0].second, (std::vector<std::string>{"Episode2: 83000 Points", "Dod E: 5"}));
+    EXPECT_EQ(shown[0].second, (std::vector<std::string>{"Episode2: 83000", "Dod E: 5"}));
     EXPECT_EQ(shown[1].first, "Achievements");
     EXPECT_EQ(shown[1].second, (std::vector<std::string>{"Block Star", "Episode 1 Complete 50%"}));
 
     const std::string stored = doc(LocalGameNetwork::FILE_NAME);
     for (const char* secret : {"KEY", "SECRET"}) EXPECT_EQ(stored.find(secret), std::string::npos);
+}
+
+TEST_F(LocalServices, ThePanelsAreWordedAsTheGameWordsThem) {
+    // The game hands in its language table, its names of the titles and its numbers.
+    auto wording = std::make_shared<Wording>();
+    wording->text = [](const std::string& key) { return "[" + key + "]"; };
+    wording->title = [](const std::string& title) { return "<" + title + ">"; };
+    wording->number = [](double n) { return n == 83000 ? std::string("83,000") : std::string("#"); };
+    Settings settings(NETWORK_SETTINGS, "");
+    std::vector<std::pair<std::string, std::vector<std::string>>> shown;
+    auto panel = [&](const std::string& t, std::vector<std::string> l) {
+        shown.emplace_back(t, std::move(l));
+    };
+    LocalGameNetwork net(*files_, &settings, panel, wording);
+    net.show("");
+    net.update();
+    net.submitScore("LB-2", 83000, "83000 Points");
+    net.unlockAchievement("AC-2", 50, false);
+    net.show("");
+    net.update();
+    LocalStorePage store(nullptr, panel, wording);
+    EXPECT_FALSE(store.openRatingPage(""));
+
+    struct Case {
+        const char* title;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"[High Scores]", {"[Nothing yet]"}},
+        {"[High Scores]", {"<Episode2>: 83,000", "<Episode 1 Complete> #%"}},
+        {"[Store]", {"[Page not available offline]"}},
+    };
+    ASSERT_EQ(shown.size(), std::size(cases));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].first, cases[i].title) << i;
+        EXPECT_EQ(shown[i].second, cases[i].lines) << i;
+    }
 }
 
 TEST_F(LocalServices, GameNetworkStartsAfreshFromABrokenFile) {

@@ -128,6 +128,28 @@ TEST(VideoPlayer, ControlsHideWhilePlayingAndATapBringsThemBack) {
     EXPECT_FALSE(v.paused()) << "a tap on the picture only shows the controls";
 }
 
+TEST(VideoPlayer, TheProgressFillsTheTrackFromItsLeftEnd) {
+    Playing p;
+    VideoPlayer& v = p.player();
+    const double width = p.h.engine().stage().contentWidth();
+    const double left = 54, right = width - 58;  // the track's ends
+    for (double seconds : {8.0, 15.0, 28.0, 29.9}) {
+        SCOPED_TRACE(seconds);
+        p.h.step(static_cast<int>(std::lround(seconds * 30 - v.positionMs() * 30 / 1000)));
+        v.setPaused(true);  // the controls stay while paused
+        ASSERT_TRUE(v.progressBar());
+        const Rect fill = v.progressBar()->contentBounds();
+        const Rect pause = v.pauseButton()->contentBounds();
+        EXPECT_NEAR(fill.x, left, 1e-6);
+        EXPECT_GE(fill.x, pause.x + pause.w) << "clear of the pause button";
+        EXPECT_NEAR(fill.x + fill.w, left + v.positionMs() / v.lengthMs() * (right - left), 1e-6);
+        if (seconds > 29) {
+            EXPECT_GT(fill.x + fill.w, right - 1) << "at the end it reaches the end";
+        }
+        v.setPaused(false);
+    }
+}
+
 TEST(VideoPlayer, WithoutControlsThereAreNone) {
     Playing bare(false);
     EXPECT_FALSE(bare.player().controlsShown());

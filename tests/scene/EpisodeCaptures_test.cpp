@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "controller/BluePrint.hpp"
 #include "controller/EpisodeReveal.hpp"
@@ -54,23 +55,59 @@ TEST(EpisodeCaptures, EpisodeSelectWithARevealAndAfter) {
         << "the slider bar";
 }
 
+TEST(EpisodeCaptures, TheSocialCard) {
+    EpisodeVisit v({.completedRound = 36}, {.width = 640, .height = 960});
+    ASSERT_TRUE(v.untilReady());
+    v.screen()->carousel()->change(EpisodeSelectScene::SOCIAL_SLIDE, true);
+    v.stepMs(3000);
+    ASSERT_TRUE(v.h.capture(shot("episodeSelect-social")));
+    const auto pic = test::loadPng(shot("episodeSelect-social"));
+    // The share zone is one green from its top to its bottom (left of its text and logo), and
+    // the facebook zone one blue.
+    auto at = [&](double x, double y) {
+        const platform::Point p = v.screen()->social()->localToContent(x, y);
+        return pic.average(static_cast<int>(p.x * 2) - 3, static_cast<int>(p.y * 2) - 3, 6, 6);
+    };
+    for (auto [x, top, bottom] : {std::tuple{-95.0, 8.0, 104.0}, std::tuple{-60.0, -104.0, -8.0}}) {
+        const auto a = at(x, top), b = at(x, bottom);
+        EXPECT_NEAR(a.r, b.r, 4) << x;
+        EXPECT_NEAR(a.g, b.g, 4) << x;
+        EXPECT_NEAR(a.b, b.b, 4) << x;
+    }
+}
+
 TEST(EpisodeCaptures, TheIntroUnrollingAndMidPan) {
     EpisodeVisit v({.completedRound = 18}, {.width = 640, .height = 960});
     ASSERT_TRUE(v.untilReady());
     v.tapCentredCard();  // Episode 2
     ASSERT_TRUE(BluePrint::running(v.app()));
-    v.stepMs(1500 + 200 + 400);
+    v.stepMs(300);
+    ASSERT_TRUE(v.h.capture(shot("intro-card-flying")));
+    // The caption comes up behind the cards that fly away, in front of the backdrop.
+    const auto& root = v.h.engine().stage().root();
+    auto caption = BluePrint::running(v.app())->caption();
+    ASSERT_TRUE(caption);
+    auto onRoot = [&root](const platform::DisplayObject* o) {
+        while (o && o->parent() != root.get()) o = o->parent();
+        return root->indexOf(o);
+    };
+    EXPECT_LT(root->indexOf(caption.get()), onRoot(v.screen()->carousel()->slides()[2].slide.get()));
+    EXPECT_GT(root->indexOf(caption.get()), 1);
+    v.stepMs(600);
+    ASSERT_TRUE(v.h.capture(shot("intro-loading")));
+    v.stepMs(1500 + 200 + 400 - 900);
     ASSERT_TRUE(v.h.capture(shot("intro-unrolling")));
     v.stepMs(400 + 2500 + 1750);
     ASSERT_EQ(BluePrint::running(v.app())->stage(), BluePrint::Stage::Panning);
     ASSERT_TRUE(v.h.capture(shot("intro-mid-pan")));
     const auto pan = test::loadPng(shot("intro-mid-pan"));
     ASSERT_EQ(pan.width, 640);
-    // The blueprint's blue covers the screen from edge to edge.
-    for (int x : {20, 320, 620}) {
-        const auto c = pan.average(x - 10, 480, 20, 20);
-        EXPECT_GT(c.b, c.r + 40) << x;
-    }
+    // The blueprint's blue covers the screen from edge to edge, its top and bottom rows too.
+    for (int x : {20, 320, 620})
+        for (int y : {0, 470, 956}) {
+            const auto c = pan.average(x - 10, y, 20, 4);
+            EXPECT_GT(c.b, c.r + 40) << x << "," << y;
+        }
 }
 
 }  // namespace

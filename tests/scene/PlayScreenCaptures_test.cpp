@@ -106,6 +106,16 @@ TEST(PlayScreenCaptures, TheTallyInMidCount) {
     ASSERT_EQ(img.width, 640);
     // The card hangs in the middle, paper-light against the darkened field.
     EXPECT_GT(brightness(img.average(270, 420, 100, 40)), 500);
+    // The big score stands on one paper: no panel edge runs through it, the paper above its
+    // digits is the paper below them.
+    auto card = testing::findNamed(run.harness().engine().stage().root(), "tallyCard");
+    ASSERT_TRUE(card);
+    auto at = [&](double x, double y) {
+        const platform::Point p = card->localToContent(x, y);
+        return img.average(static_cast<int>(p.x * 2) - 2, static_cast<int>(p.y * 2) - 2, 4, 4);
+    };
+    const auto above = at(-108, 48), below = at(-108, 114);
+    EXPECT_NEAR(brightness(above), brightness(below), 6);
 }
 
 TEST(PlayScreenCaptures, ARankUpOverRoundComplete) {

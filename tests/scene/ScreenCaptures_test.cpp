@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "controller/InfoPopup.hpp"
 #include "controller/menu/MenuBlock.hpp"
@@ -13,6 +14,8 @@
 #include "platform/Settings.hpp"
 #include "framework/display/Display.hpp"
 #include "support/MenuFixture.hpp"
+#include "view/MrRedezView.hpp"
+#include "view/PopupWindowView.hpp"
 #include "view/SlideView.hpp"
 
 namespace iq {
@@ -65,6 +68,31 @@ TEST(ScreenCaptures, ModeSelectWithTheMascot) {
     f.h.step(50);  // the mascot has peeked in
     ASSERT_TRUE(f.h.capture(shot("modeSelect")));
     EXPECT_TRUE(findWidget<MenuButton>(f.h, "Endless"));
+    // The mascot stands on the screen and its red body shows in the picture.
+    std::function<std::shared_ptr<MrRedezView>(const platform::GroupPtr&)> find =
+        [&find](const platform::GroupPtr& g) -> std::shared_ptr<MrRedezView> {
+        for (const auto& c : g->children()) {
+            if (auto v = std::dynamic_pointer_cast<MrRedezView>(c)) return v;
+            if (auto sub = std::dynamic_pointer_cast<platform::Group>(c))
+                if (auto v = find(sub)) return v;
+        }
+        return nullptr;
+    };
+    auto mascot = find(f.h.engine().stage().root());
+    ASSERT_TRUE(mascot);
+    ASSERT_TRUE(mascot->body);
+    const platform::Rect body = mascot->body->contentBounds();
+    const ScreenMetrics& m = Display::of(f.app()).metrics();
+    EXPECT_GT(body.w, 20);
+    EXPECT_GE(body.x, m.screenLeft);
+    EXPECT_LE(body.x + body.w, m.screenRight);
+    EXPECT_LT(body.y, m.screenBottom) << "peeking in over the bottom edge";
+    const double shown = std::min(body.y + body.h, m.screenBottom);
+    const auto img = test::loadPng(shot("modeSelect"));
+    const auto red = img.average(static_cast<int>((body.x + body.w / 2) * 2) - 4,
+                                 static_cast<int>((body.y + shown) / 2 * 2) - 4, 8, 8);
+    EXPECT_GT(red.r, red.g + 60) << "the mascot's red body";
+    EXPECT_GT(red.r, red.b + 60);
 }
 
 TEST(ScreenCaptures, TheFeedbackPageInItsWindow) {
@@ -78,8 +106,37 @@ TEST(ScreenCaptures, TheFeedbackPageInItsWindow) {
     ASSERT_TRUE(feedback);
     f.tapOn(*feedback);
     f.h.step(20);
-    ASSERT_TRUE(f.h.engine().native().activeWebPopup());
+    const auto web = f.h.engine().native().activeWebPopup();
+    ASSERT_TRUE(web);
     ASSERT_TRUE(f.h.capture(shot("feedback-web")));
+    // The page fills the window's box and the black frame runs round it.
+    std::shared_ptr<PopupWindowView> window;
+    for (const auto& c : f.h.engine().stage().root()->children())
+        if (auto w = std::dynamic_pointer_cast<PopupWindowView>(c)) window = w;
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->frame);
+    const platform::Rect a = web->area, frame = window->frame->contentBounds();
+    EXPECT_NEAR(frame.x, a.x - PopupWindowView::FRAME, 1e-6);
+    EXPECT_NEAR(frame.y, a.y - PopupWindowView::FRAME, 1e-6);
+    EXPECT_NEAR(frame.w, a.w + 2 * PopupWindowView::FRAME, 1e-6);
+    EXPECT_NEAR(frame.h, a.h + 2 * PopupWindowView::FRAME, 1e-6);
+    const auto img = test::loadPng(shot("feedback-web"));
+    const auto page = img.average(static_cast<int>(a.x + a.w / 2) * 2 - 10,
+                                  static_cast<int>(a.y + a.h * 0.8) * 2, 20, 10);
+    const auto border = img.average(static_cast<int>(a.x + a.w / 2) * 2 - 10,
+                                    static_cast<int>(a.y + a.h + PopupWindowView::FRAME / 2) * 2 - 1, 20, 2);
+    EXPECT_GT(page.r + page.g + page.b, 600) << "the page's light panel";
+    EXPECT_LT(border.r + border.g + border.b, 60) << "the black frame below it";
+}
+
+TEST(ScreenCaptures, TheOfflineNoteInTheWebWindow) {
+    MenuFixture f({.width = 640, .height = 960, .boot = true});  // no site: offline
+    f.h.step(85);
+    auto feedback = findWidget<MenuBlock>(f.h, "Feedback");
+    ASSERT_TRUE(feedback);
+    f.tapOn(*feedback);
+    f.h.step(20);
+    ASSERT_TRUE(f.h.capture(shot("feedback-offline")));
 }
 
 TEST(ScreenCaptures, EachInfoCard) {

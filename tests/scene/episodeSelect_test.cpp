@@ -13,6 +13,8 @@
 #include "framework/core/State.hpp"
 #include "framework/display/Atlas.hpp"
 #include "framework/display/Display.hpp"
+#include "framework/display/TextObject.hpp"
+#include "model/Translations.hpp"
 #include "platform/Native.hpp"
 #include "platform/Services.hpp"
 #include "platform/Stage.hpp"
@@ -240,10 +242,12 @@ TEST(EpisodeSelect, TheRatePromptsAnswers) {
 TEST(EpisodeSelect, TheStorePageStandInSaysSoWithoutAPage) {
     EpisodeVisit v({.completedRound = 36});
     ASSERT_TRUE(v.untilReady());
+    v.app().data().set("language", Value("es"));
     EXPECT_FALSE(v.h.engine().services().store().openRatingPage(RatePrompt::ratingPage(v.app())));
     v.h.step();
     ASSERT_TRUE(v.h.activeAlert());
-    EXPECT_EQ(v.h.activeAlert()->title, platform::LocalStorePage::NO_PAGE_TITLE);
+    EXPECT_EQ(v.h.activeAlert()->title, translate(v.app(), platform::LocalStorePage::NO_PAGE_TITLE));
+    EXPECT_EQ(v.h.activeAlert()->message, "Esta página no está disponible sin conexión.");
     EXPECT_TRUE(v.h.engine().native().openedUrls().empty());
 }
 
@@ -373,6 +377,31 @@ TEST(EpisodeSelect, ATapOnALockedCardDoesNothing) {
     v.stepMs(500);
     EXPECT_FALSE(s->leaving());
     EXPECT_EQ(logged(v.h, "bluePrint"), 0);
+}
+
+TEST(EpisodeSelect, OfflineTheSocialCardsZonesOpenTheWindowThatSaysSo) {
+    for (const char* name : {"facebook", "twitter", "share"}) {
+        SCOPED_TRACE(name);
+        EpisodeVisit v({.completedRound = 36});  // the shipped settings: no site, no pages
+        ASSERT_TRUE(v.untilReady());
+        v.app().data().set("language", Value("ru"));
+        auto s = v.screen();
+        s->carousel()->change(EpisodeSelectScene::SOCIAL_SLIDE, true);
+        v.stepMs(3000);
+        auto zone = s->social()->props.get(name).as<platform::DisplayObject>();
+        ASSERT_TRUE(zone);
+        const platform::Rect r = zone->contentBounds();
+        v.h.tap(r.x + r.w / 2, r.y + r.h * 0.25);
+        std::shared_ptr<PopupWindowView> window;
+        for (const auto& child : v.h.engine().stage().root()->children())
+            if (auto w = std::dynamic_pointer_cast<PopupWindowView>(child)) window = w;
+        ASSERT_TRUE(window) << "the tap is answered";
+        EXPECT_EQ(window->kind(), "web");
+        EXPECT_FALSE(v.h.engine().native().activeWebPopup());
+        auto note = std::dynamic_pointer_cast<TextObject>(window->message);
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->text(), "Эта страница недоступна без подключения к сети.");
+    }
 }
 
 TEST(EpisodeSelect, TheSocialCardsZonesOpenTheirPages) {

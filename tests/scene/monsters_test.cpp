@@ -124,7 +124,13 @@ struct Gallery : MenuFixture {
             if (c.name == kind) return c;
         throw std::runtime_error("no cell " + kind);
     }
-    void touchCell(const std::string& kind) { tapOn(*cell(kind).view); }
+    // Taps the cell's centre (its bounds grow with what its idle animation adds, the sleeper's
+    // rising letters).
+    void touchCell(const std::string& kind) {
+        const auto& view = *cell(kind).view;
+        const platform::Point c = view.localToContent(view.xReference, view.yReference);
+        h.tap(c.x, c.y);
+    }
 };
 
 std::set<std::string> metKinds(App& app) {
@@ -241,6 +247,33 @@ TEST(MonsterGallery, ACardOpensForAMetKindOnlyAndOneAtATime) {
     g.h.step(1);
     ASSERT_TRUE(shade->card());
     EXPECT_EQ(shade->card()->kind(), "Brown");
+}
+
+TEST(MonsterGallery, EveryCardOpensOnTheGridsCentre) {
+    // Open, close with the cross, open the next kind: the cards all stand where the first did,
+    // whatever the idle pictures of the grid are doing meanwhile.
+    Gallery g(36, true);
+    g.open();
+    auto shade = g.shade();
+    const platform::Rect grid = shade->grid()->contentBounds();
+    const platform::Point centre{grid.x + grid.w / 2, grid.y + grid.h / 2};
+    std::optional<platform::Point> first;
+    for (const auto& entry : Monsters::entries()) {
+        const std::string kind(entry.kind);
+        SCOPED_TRACE(kind);
+        g.touchCell(kind);
+        g.h.step(40);
+        auto card = shade->card();
+        ASSERT_TRUE(card);
+        if (!first) first = platform::Point{card->x, card->y};
+        EXPECT_NEAR(card->x, first->x, 1e-6);
+        EXPECT_NEAR(card->y, first->y, 1e-6);
+        EXPECT_NEAR(card->x, centre.x, 1e-6);
+        EXPECT_NEAR(card->y, centre.y, 1e-6);
+        g.tapOn(*card->closeButton());
+        g.h.step(50);
+        ASSERT_FALSE(shade->card());
+    }
 }
 
 TEST(MonsterGallery, BackAndTheBackKeyReturnWhereTheGalleryCameFrom) {

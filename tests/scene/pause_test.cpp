@@ -155,6 +155,30 @@ TEST(PauseScreen, OptionsAndMonstersComeBackToThePauseScreen) {
     }
 }
 
+TEST(PauseScreen, LeavingLiftsTheShadeQuadraticOut) {
+    Paused p;
+    App& a = p.app();
+    ASSERT_TRUE(p.pause([&] { a.data().set("objectivesSet", Value(2), true); }));
+    p.run.step(SECOND);
+    std::shared_ptr<ObjectivesPullDown> shade;
+    for (const auto& child : p.h().engine().stage().root()->children())
+        if (auto s = std::dynamic_pointer_cast<ObjectivesPullDown>(child)) shade = s;
+    ASSERT_TRUE(shade);
+    ASSERT_NEAR(shade->y, shade->restY(), 1e-9) << "its handle in view";
+    p.tap("Resume");
+    // 50 points up in 200 ms: fast at first, slow at the end.
+    std::vector<double> steps;
+    double last = shade->y;
+    for (int i = 0; i < 10 && !shade->removed(); ++i) {
+        p.run.step();
+        if (std::abs(shade->y - last) > 1e-9) steps.push_back(last - shade->y);
+        last = shade->y;
+    }
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_GT(steps.front(), 2 * steps.back());
+    EXPECT_NEAR(shade->restY() - last, ObjectivesPullDown::HANDLE_SHOWN, 1e-9);
+}
+
 TEST(PauseScreen, TheObjectivesCaptionComesOnlyWithProgress) {
     struct Case {
         int set;

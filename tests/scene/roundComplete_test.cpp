@@ -24,6 +24,7 @@
 #include "platform/Services.hpp"
 #include "platform/Settings.hpp"
 #include "platform/Stage.hpp"
+#include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
 #include "scene/episodeEnd.hpp"
 #include "scene/roundComplete.hpp"
@@ -274,6 +275,16 @@ TEST(RoundCompleteScreen, TheFinalStepShowsTheHeadlineAndASecondTapStartsNoSecon
     ASSERT_TRUE(w.win(900, 0, 0, 5));
     EXPECT_NE(dataFile(w.h()).find("completedRound"), std::string::npos);
     EXPECT_EQ(w.app().data().get("completedRound").asNumber(), 12);
+    // Next stands behind `black2`, which the shade dims when it comes down, and the shade
+    // in front of both.
+    const auto& root = w.h().engine().stage().root();
+    std::shared_ptr<platform::DisplayObject> shade;
+    for (const auto& c : root->children())
+        if (std::dynamic_pointer_cast<ObjectivesPullDown>(c)) shade = c;
+    auto black2 = named(root, "black2");
+    ASSERT_TRUE(shade && black2 && w.next());
+    EXPECT_LT(root->indexOf(w.next().get()), root->indexOf(black2.get()));
+    EXPECT_LT(root->indexOf(black2.get()), root->indexOf(shade.get()));
     w.run.step(6 * SECOND);  // the whole tally
     EXPECT_EQ(w.text("headline"), "Good!") << "five lives lost";
     EXPECT_EQ(w.score()->text(), "9,000");

@@ -9,7 +9,9 @@
 #include "support/MenuFixture.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/util/Audio.hpp"
+#include "framework/display/TextObject.hpp"
 #include "framework/util/Inventory.hpp"
+#include "model/Translations.hpp"
 #include "platform/Files.hpp"
 #include "platform/Native.hpp"
 #include "platform/Settings.hpp"
@@ -133,6 +135,26 @@ TEST(Title, FeedbackOpensTheEncodedPageAndTheTitleStays) {
     t.tap("Play");
     t.h.step(12);
     EXPECT_EQ(logged(t.h, "render ended com.scene.modeSelect"), 1) << "the title was still live";
+}
+
+TEST(Title, OfflineFeedbackOpensTheWindowThatSaysSoInThePlayersLanguage) {
+    TitleRun t;  // the shipped settings: no site
+    t.app().data().set("language", Value("fr"));
+    t.stepTo(LIVE_FRAME + 1);
+    t.tap("Feedback");
+    EXPECT_FALSE(t.h.engine().native().activeWebPopup());
+    std::shared_ptr<PopupWindowView> window;
+    for (const auto& c : t.h.engine().stage().root()->children())
+        if (auto w = std::dynamic_pointer_cast<PopupWindowView>(c)) window = w;
+    ASSERT_TRUE(window) << "the tap is answered";
+    EXPECT_EQ(window->kind(), "web");
+    auto note = std::dynamic_pointer_cast<TextObject>(window->message);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), translate(t.app(), "Page not available offline"));
+    EXPECT_EQ(note->text().rfind("Cette page", 0), 0u) << "in French";
+    t.tapOn(*window->closeButton);
+    t.h.step(7);
+    EXPECT_FALSE(window->onStage());
 }
 
 TEST(Title, HighScoresShowTheGameNetworkAndTheTitleStays) {

@@ -36,7 +36,11 @@ struct Carousel : MenuFixture {
                 if (e.get(f).isNumber()) line += " " + std::string(f) + "=" + e.get(f).toString();
             slider.push_back(line);
         });
+        builtAtMs = h.timeMs();
         view = SlideView::make(app(), std::move(o));
+        app().manager().listen(listeners, "slider", [this](const AppEvent& e) {
+            if (e.phase == "animatedIn") animatedInAtMs = h.timeMs();
+        });
         h.step(20);  // dropped in (555 ms)
     }
     // A gesture sent straight to the carousel, as an owner does (forced).
@@ -61,6 +65,7 @@ struct Carousel : MenuFixture {
     }
     std::vector<std::string> slider;
     SlideViewPtr view;
+    double builtAtMs = 0, animatedInAtMs = -1;
 };
 
 TEST(SlideView, BuildsAndDropsIn) {
@@ -70,6 +75,11 @@ TEST(SlideView, BuildsAndDropsIn) {
     ASSERT_GE(c.slider.size(), 2u);
     EXPECT_EQ(c.slider.front(), "positions index=1");
     EXPECT_EQ(c.count("animatedIn index=1"), 1);
+    // The rope's three steps take 300 + 180 + 75 ms: the drop-in ends in the first frame at
+    // or after 555 ms (frames come every 33 1/3 ms).
+    const double after = c.animatedInAtMs - c.builtAtMs;
+    EXPECT_GE(after, 555);
+    EXPECT_LT(after, 555 + 1000.0 / 30);
     const ScreenMetrics& m = Display::of(c.app()).metrics();
     EXPECT_NEAR(c.view->slides()[0].hook->x, m.centerX, 1e-9);
     EXPECT_NEAR(c.view->slides()[1].hook->x, m.centerX + 280, 1e-9);

@@ -75,7 +75,8 @@ def plan_roll():
 def mask_blueprint():
     s = Svg(900, 250)
     s.add(rect(0, 0, 900, 250, fill="#000000"))
-    s.add(rect(4, 4, 441, 242, fill="#ffffff"))
+    # The window runs the plan's full height: no strip of the field shows above or below it.
+    s.add(rect(4, 0, 441, 250, fill="#ffffff"))
     return s
 
 
@@ -100,6 +101,35 @@ def crate_of_monsters(w, h, names, seed):
 
 RANK_COLORS = ["#b0764a", "#9aa6b8", "#ffcf3a", "#7ad63a", "#5fb7ff", "#a36ae6", "#ff7a2a",
                "#ff4f6d", "#3cc7b8", "#2a2130"]
+
+
+def boxers():
+    """A pair of heart-print boxer shorts pegged by their waistband to the top edge (the rope
+    runs there); the rest of the tall picture is empty."""
+    s = Svg(237, 429)
+    d = ("M22,34 L215,34 L226,206 Q188,214 146,206 L124,104 Q118.5,96 113,104 L91,206 "
+         "Q49,214 11,206 Z")
+    s.add(path(d, fill=INK, stroke=INK, stroke_width=7, stroke_linejoin="round"))
+    s.add(path(d, fill="#6fb7e8"))
+    inside = [path("M30,60 L26,214 M60,60 L54,214 M177,60 L183,214 M207,60 L213,214",
+                   stroke="#8fcaf0", stroke_width=9)]
+    heart = "M0,3 C-5,-3 -12,2 0,11 C12,2 5,-3 0,3 Z"
+    for x, y in ((48, 80), (92, 62), (140, 66), (186, 86), (34, 128), (72, 160), (166, 140),
+                 (202, 172), (44, 186), (118, 78), (190, 122)):
+        inside.append(path(heart, fill="#e0606a", stroke=INK, stroke_width=1.2,
+                           stroke_linejoin="round", transform=f"translate({x},{y})"))
+    inside.append(path("M118.5,40 L118.5,98", stroke="#4f93c4", stroke_width=3,
+                       stroke_linecap="round"))
+    inside.append(path("M22,200 Q51,208 91,200 M146,200 Q186,208 226,200", fill="none",
+                       stroke="#4f93c4", stroke_width=5))
+    s.add(group(inside, clip_path=s.clip([path(d)])))
+    s.add(rect(17, 24, 203, 24, 5, fill=WHITE, stroke=INK, stroke_width=4))
+    s.add(path("M24,36 L213,36", stroke="#e2dbcd", stroke_width=3, stroke_dasharray="6 5"))
+    for x in (42, 179):
+        s.add(rect(x, 2, 16, 38, 4, fill="#d9a066", stroke=INK, stroke_width=3,
+                   stroke_linejoin="round"))
+        s.add(circle(x + 8, 22, 3, fill=INK))
+    return s
 
 
 def rank_badge(n):
@@ -247,8 +277,7 @@ def pictures():
     out["mask_blueprint"] = mask_blueprint()
     out["boxMonsters"] = crate_of_monsters(190, 168, ["green", "orange", "red0001", "uno0001",
                                                       "ghost", "zombie"], 1)
-    out["boxers"] = crate_of_monsters(237, 429, ["brown", "green", "orange", "robot0001",
-                                                 "spider0001", "skull", "mouth0001"], 2)
+    out["boxers"] = boxers()
     for n in range(1, 11):
         out[f"rank{n}"] = rank_badge(n)
     out["rankStarburst"] = starburst()

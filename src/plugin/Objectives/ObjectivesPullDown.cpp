@@ -523,7 +523,7 @@ void ObjectivesPullDown::showHandle(double delayMs, double timeMs) {
     app_.get<Transition>().to(slide_, shared_from_this(), std::move(p));
 }
 
-void ObjectivesPullDown::hideAway(double timeMs) {
+void ObjectivesPullDown::hideAway(double timeMs, platform::EasingFn easing) {
     if (cleaned_) return;
     detachTouch();
     if (down_) {
@@ -540,6 +540,7 @@ void ObjectivesPullDown::hideAway(double timeMs) {
     platform::TweenParams p;
     p.set(Prop::Y, restY() - HANDLE_SHOWN);
     p.time = timeMs;
+    p.easing = easing;
     app_.get<Transition>().to(slide_, shared_from_this(), std::move(p));
 }
 

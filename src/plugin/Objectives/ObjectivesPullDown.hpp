@@ -89,7 +89,7 @@ public:
     // sight with its touch listener removed (leaving; a shade still down gives the veil and
     // the back key back), touches off and on again.
     void showHandle(double delayMs = 0, double timeMs = 250);
-    void hideAway(double timeMs);
+    void hideAway(double timeMs, platform::EasingFn easing = platform::easing::linear);
     void detachTouch();
     void attachTouch();
     void toFront();
