@@ -65,6 +65,9 @@ struct BlockDef {
     int lastHitChannel = 29;       // hit sounds take channels SFX_CHANNEL .. this one
     bool silentKill = false;  // a plain or strong ball's kill plays no sound of its own
     bool killSwitchesOff = false;  // the kill's 1 ms step first takes the body and contacts off
+    // A fire or bomb ball's kill names that ball as the `source` of its area event, so the
+    // neighbours die of it (the monster kinds; the plain kinds name none).
+    bool ballIsAreaSource = false;
     // Frames between two blinks of a kind with eyes, drawn anew after every blink.
     int blinkMin = DEFAULT_BLINK_MIN, blinkMax = DEFAULT_BLINK_MAX;
 };
@@ -235,7 +238,7 @@ protected:
     // `sound`), and the block is parked 300 ms after that.
     void explodeEffect(double delayMs = KILL_DELAY_MS, bool sound = false);
     void sendDead(std::optional<std::string> source, std::optional<std::string> type = {});
-    void sendBlockEvent(const std::string& phase);
+    void sendBlockEvent(const std::string& phase, const std::string& source = {});
     // A `block` event of that phase with the block as its target and no other field.
     void sendBareEvent(const std::string& phase);
 
