@@ -194,6 +194,7 @@ void Block::place(double px, double py) {
 }
 
 Block& Block::reset() {
+    if (auto hook = std::exchange(parkedHook, nullptr)) hook();
     hits_ = def_.hits;
     killing_ = false;
     stopMotion();

@@ -40,10 +40,6 @@ struct BlockFixture {
     bool topFromBottom = false;
 };
 
-// The `type` of the death an empty timed glass sends when it pops: the grid frees its cell,
-// and nobody scores or counts it.
-inline constexpr std::string_view EXPIRED_DEATH = "expired";
-
 // Frames between two blinks of a kind with eyes, unless its definition says otherwise.
 inline constexpr int DEFAULT_BLINK_MIN = 120, DEFAULT_BLINK_MAX = 360;
 
@@ -155,6 +151,9 @@ public:
     bool jumping = false;       // a split single in its jump (grid)
     std::string blockType;      // the grid's kind name ("Powerup" for power-ups)
     std::function<void()> cancelZombie;  // installed by the grid while a conversion is pending
+    // Installed by the grid on the victim of a pending conversion; run (once) when the block
+    // is parked, which gives the conversion up.
+    std::function<void()> parkedHook;
     std::string powerupType;  // a power-up block's power-up; empty for other kinds
     std::string direction;    // where a cloud-shedding kind's cloud drifts ("left", "right")
 
