@@ -19,7 +19,7 @@ namespace iq {
     X(INFO, InfoEvents, "info", (hud, fever), ())                                            \
     X(BLOCK, BlockEvents, "block", (dead),                                                   \
       (burnArea, bombArea, zombify, ogreBeam, skullBeam, redCloud, unoCloud, shock,          \
-       findEmpty))                                                                           \
+       findEmpty, expired))                                                                  \
     X(BALL, BallEvents, "ball", (fever, reset, readyToLaunch, swap), (collision, die, line)) \
     X(POWERUP, PowerupEvents, "powerup", (begin, ended), ())                                 \
     X(COMBO, ComboEvents, "combo", (), ())                                                   \

@@ -194,6 +194,7 @@ void Block::place(double px, double py) {
 }
 
 Block& Block::reset() {
+    if (auto hook = std::exchange(parkedHook, nullptr)) hook();
     hits_ = def_.hits;
     killing_ = false;
     stopMotion();
@@ -330,11 +331,12 @@ void Block::finishKill(const std::string& ballName) {
         stopContacts();
         body_->setActive(false);
     }
+    const std::string source = def_.ballIsAreaSource ? ballName : std::string();
     if (ballName == "fireBall") {
-        sendBlockEvent("burnArea");
+        sendBlockEvent("burnArea", source);
         if (alive) burn();
     } else if (ballName == "bombBall") {
-        sendBlockEvent("bombArea");
+        sendBlockEvent("bombArea", source);
         playOnChannel(app_, "sfx/bomb.mp3", constantOr(app_, "BOMB_CHANNEL", 22));
         if (alive) explode();
     } else {
@@ -446,9 +448,10 @@ void Block::sendDead(std::optional<std::string> source, std::optional<std::strin
     app_.manager().dispatchEvent(e);
 }
 
-void Block::sendBlockEvent(const std::string& phase) {
+void Block::sendBlockEvent(const std::string& phase, const std::string& source) {
     AppEvent e(std::string(BLOCK.name), phase, Value(self()));
     e.with("blockType", Value(def_.eventType));
+    if (!source.empty()) e.with("source", Value(source));
     app_.manager().dispatchEvent(e);
 }
 

@@ -40,10 +40,6 @@ struct BlockFixture {
     bool topFromBottom = false;
 };
 
-// The `type` of the death an empty timed glass sends when it pops: the grid frees its cell,
-// and nobody scores or counts it.
-inline constexpr std::string_view EXPIRED_DEATH = "expired";
-
 // Frames between two blinks of a kind with eyes, unless its definition says otherwise.
 inline constexpr int DEFAULT_BLINK_MIN = 120, DEFAULT_BLINK_MAX = 360;
 
@@ -65,6 +61,9 @@ struct BlockDef {
     int lastHitChannel = 29;       // hit sounds take channels SFX_CHANNEL .. this one
     bool silentKill = false;  // a plain or strong ball's kill plays no sound of its own
     bool killSwitchesOff = false;  // the kill's 1 ms step first takes the body and contacts off
+    // A fire or bomb ball's kill names that ball as the `source` of its area event, so the
+    // neighbours die of it (the monster kinds; the plain kinds name none).
+    bool ballIsAreaSource = false;
     // Frames between two blinks of a kind with eyes, drawn anew after every blink.
     int blinkMin = DEFAULT_BLINK_MIN, blinkMax = DEFAULT_BLINK_MAX;
     // A ball above the left side, past the diagonal, counts as left of the block and bumps it
@@ -160,6 +159,9 @@ public:
     bool jumping = false;       // a split single in its jump (grid)
     std::string blockType;      // the grid's kind name ("Powerup" for power-ups)
     std::function<void()> cancelZombie;  // installed by the grid while a conversion is pending
+    // Installed by the grid on the victim of a pending conversion; run (once) when the block
+    // is parked, which gives the conversion up.
+    std::function<void()> parkedHook;
     std::string powerupType;  // a power-up block's power-up; empty for other kinds
     std::string direction;    // where a cloud-shedding kind's cloud drifts ("left", "right")
 
@@ -243,7 +245,7 @@ protected:
     // `sound`), and the block is parked 300 ms after that.
     void explodeEffect(double delayMs = KILL_DELAY_MS, bool sound = false);
     void sendDead(std::optional<std::string> source, std::optional<std::string> type = {});
-    void sendBlockEvent(const std::string& phase);
+    void sendBlockEvent(const std::string& phase, const std::string& source = {});
     // A `block` event of that phase with the block as its target and no other field.
     void sendBareEvent(const std::string& phase);
 

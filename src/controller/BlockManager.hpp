@@ -163,6 +163,7 @@ private:
     void startConversion(const BlockPtr& zombie);
     void convert(const std::shared_ptr<Conversion>& cv);
     void endConversion(const std::shared_ptr<Conversion>& cv, bool openGate);
+    void abandonConversionsOf(const BlockPtr& victim);
     void cancelConversions();
     template <class F>
     void eachNeighbour(int row, int col, std::initializer_list<Cell> offsets, F&& fn);

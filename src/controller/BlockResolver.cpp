@@ -111,7 +111,7 @@ void BlockManager::onBlock(const AppEvent& e) {
     BlockPtr target = e.target.as<Block>();
     if (!target) return;
     const int r = target->row, c = target->col;
-    if (e.is(BLOCK.dead)) {
+    if (e.is(BLOCK.dead) || e.is(BLOCK.expired)) {
         deathSteps(target, e);
     } else if (e.is(BLOCK.burnArea)) {
         burnArea(textField(e, "source"), r, c);
@@ -155,13 +155,15 @@ void BlockManager::onBlock(const AppEvent& e) {
 // --- deaths ---------------------------------------------------------------------------------
 
 void BlockManager::deathSteps(const BlockPtr& target, const AppEvent& e) {
+    // A conversion of this block not yet under way goes with its life.
+    abandonConversionsOf(target);
     const std::string kind = target->blockType;
     const std::optional<std::string> outer = dyingKind_;
     dyingKind_ = kind;
     const int r = target->row, c = target->col;
     const bool fall = textField(e, "type") == std::optional<std::string>("penalty");
     // An empty timed glass only frees its cell: no blast, no split.
-    const bool empty = textField(e, "type") == std::optional<std::string>(EXPIRED_DEATH);
+    const bool empty = e.is(BLOCK.expired);
     const bool powerup = kind == "Powerup";
     const bool restart = fall && !powerup;
 
@@ -361,6 +363,10 @@ void BlockManager::startConversion(const BlockPtr& z) {
     };
     victim->cancelZombie = cancel;
     z->cancelZombie = cancel;
+    // A victim parked before the zombie takes its cell is not converted.
+    victim->parkedHook = [this, weakCv] {
+        if (auto c = weakCv.lock(); c && !c->committed) endConversion(c, false);
+    };
 
     // Still the victim's life, in the grid of its start, and not given up.
     auto current = [this, weakCv]() -> std::shared_ptr<Conversion> {
@@ -405,6 +411,7 @@ void BlockManager::convert(const std::shared_ptr<Conversion>& cv) {
     cv->committed = true;
     auto v = std::dynamic_pointer_cast<InfectableBlock>(cv->victim.lock());
     v->cancelZombie = nullptr;
+    v->parkedHook = nullptr;
     if (auto z = cv->zombie.lock(); z && z->life() == cv->zombieLife) z->cancelZombie = nullptr;
     v->zombify();
     cv->timer = gridTimer(CLOUD_MS, [this, cv] {
@@ -436,10 +443,18 @@ void BlockManager::endConversion(const std::shared_ptr<Conversion>& cv, bool ope
     if (auto v = cv->victim.lock(); v && v->life() == cv->victimLife) {
         v->transforming = false;
         v->cancelZombie = nullptr;
+        v->parkedHook = nullptr;
     }
     if (auto z = cv->zombie.lock(); z && z->life() == cv->zombieLife) z->cancelZombie = nullptr;
     if (openGate) gateOpen_ = true;
     std::erase(conversions_, cv);
+}
+
+void BlockManager::abandonConversionsOf(const BlockPtr& victim) {
+    auto all = conversions_;
+    for (const auto& cv : all)
+        if (!cv->committed && cv->victim.lock() == victim && victim->life() == cv->victimLife)
+            endConversion(cv, false);
 }
 
 void BlockManager::cancelConversions() {

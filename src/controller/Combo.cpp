@@ -87,7 +87,7 @@ void Combo::onPlay(const AppEvent& e) {
         return;
     }
     const std::string type = e.get("type").textOr("");
-    if (e.phase != BLOCK.dead.phase || type == PENALTY || type == EXPIRED_DEATH) return;
+    if (e.phase != BLOCK.dead.phase || type == PENALTY) return;
     ++count_;
     if (count_ < 2) return;
     app_.manager().dispatchEvent(AppEvent(COMBO).with("value", Value(count_)));

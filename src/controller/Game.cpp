@@ -317,9 +317,9 @@ void Game::penaltyRestart(const Value& blocks) {
     setPaused(true);
     Lines::of(app_).clean();
     // Nothing can be launched while the round starts again: the aim touch goes until the
-    // new round's ball is ready (the reset serves it).
+    // new round's ball is ready (the reset serves it). Balls in flight fly on, harmless: the
+    // ball manager took their contacts away.
     BallManager::of(app_).pause();
-    BallManager::of(app_).stop();
     BlockManager::of(app_).roundComplete();
     app_.loop().kill(GROUP);
     ballInPlay_ = false;

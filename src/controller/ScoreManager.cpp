@@ -53,7 +53,6 @@ void ScoreManager::stopPowerupMultiplier() {
 void ScoreManager::onBlock(const AppEvent& e) {
     if (e.phase != BLOCK.dead.phase) return;
     const std::string type = e.get("type").textOr("");
-    if (type == EXPIRED_DEATH) return;  // an empty glass is worth nothing
     if (type == ALL_BLOCKS_DEAD) {
         app_.inventory().add("feverEntered", 1);
         return;

@@ -385,6 +385,33 @@ TEST(BlockResolverTest, AZombieInfectsItsFirstEligibleNeighbourAndTakesItsCell) 
     }
 }
 
+TEST(BlockResolverTest, AConversionWhoseVictimDiesOrIsParkedIsGivenUpAtOnce) {
+    enum class End { Explodes, Burns, Parked };
+    for (End end : {End::Explodes, End::Burns, End::Parked}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        Grid g;
+        auto& grid = g.start({Entry{}, with(Entry{}, {{4, "Zombie"}, {5, "Brown"}}),
+                              full("Brick"), Entry{}});
+        BlockPtr zombie = grid.at(2, 4), victim = grid.at(2, 5);
+        g.sendBlock("zombify", zombie);
+        g.ms(1000);
+        ASSERT_TRUE(victim->transforming);
+        switch (end) {
+            case End::Explodes: victim->explode(); break;
+            case End::Burns:
+                victim->burn();
+                for (int i = 0; i < 40 && g.deaths().empty(); ++i) g.frames();
+                ASSERT_EQ(g.deaths().size(), 1u) << "burnt out";
+                break;
+            case End::Parked: victim->reset(); break;
+        }
+        EXPECT_FALSE(victim->transforming);
+        EXPECT_FALSE(victim->cancelZombie);
+        EXPECT_FALSE(zombie->cancelZombie) << "the zombie's blow-up has nothing left to cancel";
+        EXPECT_TRUE(grid.gateOpen());
+    }
+}
+
 TEST(BlockResolverTest, AConversionIsCancelledOrAbandonedBeforeTheZombieTakesTheCell) {
     enum class End { Cancel, VictimDies, Refill, VictimDiesDuringTheCloud };
     for (End end : {End::Cancel, End::VictimDies, End::Refill, End::VictimDiesDuringTheCloud}) {

@@ -161,6 +161,33 @@ TEST(GameTest, APenaltyRestartGivesBackTheRoundsLivesAndClearsItsPoints) {
     EXPECT_TRUE(BallManager::of(app).aiming()) << "the new round's ball can be launched";
 }
 
+TEST(GameTest, APenaltyRestartLetsTheBallsInFlightFlyOn) {
+    test::PlayRun run({.episode = 2, .round = 4, .pilot = {.drawLines = true, .goOn = false}});
+    App& app = run.app();
+    ASSERT_TRUE(run.until("game", "ballLaunch", 10 * SECOND));
+    run.step(5);
+    const auto& balls = BallManager::of(app).balls();
+    ASSERT_FALSE(balls.empty());
+    std::vector<platform::Point> before, at;
+    for (const auto& b : balls) before.push_back(b->velocity());
+    std::vector<Value> row;
+    for (int c = 1; c <= 7; ++c)
+        if (auto b = BlockManager::of(app).at(1, c)) row.push_back(Value(b));
+    app.manager().dispatchEvent(AppEvent(GAME.restartRound).with("value", Value(Table::list(row))));
+    ASSERT_EQ(balls.size(), before.size());
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        const platform::Point v = balls[i]->velocity();
+        EXPECT_GT(std::hypot(v.x, v.y), 0) << "ball " << i << " keeps moving";
+        EXPECT_NEAR(v.x, before[i].x, 1e-6) << "ball " << i;
+        EXPECT_NEAR(v.y, before[i].y, 1e-6) << "ball " << i;
+        at.push_back({balls[i]->x, balls[i]->y});
+    }
+    run.step(5);  // slowed, not yet stopped
+    for (std::size_t i = 0; i < balls.size(); ++i)
+        EXPECT_GT(std::hypot(balls[i]->x - at[i].x, balls[i]->y - at[i].y), 0.5)
+            << "ball " << i << " flies on";
+}
+
 TEST(GameTest, PauseAndResumeCarryOutACompletionThatCameWhilePaused) {
     test::PlayRun run({.episode = 2, .round = 1, .pilot = {.drawLines = true, .goOn = false}});
     App& app = run.app();

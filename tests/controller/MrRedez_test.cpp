@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/Data.hpp"
+#include "framework/display/Display.hpp"
 #include "support/MenuFixture.hpp"
 
 namespace iq {
@@ -40,18 +41,34 @@ TEST(MrRedez, PeeksMeowsDucksAndComesBackInAnotherPose) {
     EXPECT_FALSE(v.onStage());
 }
 
-TEST(MrRedez, HiddenPlacesLieBeyondTheScreenEdges) {
+TEST(MrRedez, HiddenPlacesLieBeyondTheScreenEdgesAndShownOnesPeekIn) {
     MenuFixture f;
     auto cat = MrRedez::make(f.app(), "modeSelect");
-    const platform::Rect b = cat->view()->localBounds();
+    auto& v = *cat->view();
+    const ScreenMetrics& m = Display::of(f.app()).metrics();
     for (int pose : {1, 2, 3}) {
-        const platform::Point s = cat->shownPlace(pose), hdn = cat->hiddenPlace(pose);
+        SCOPED_TRACE(pose);
+        v.rotation = MrRedez::poseRotation(pose);
+        const platform::Point hdn = cat->hiddenPlace(pose), shown = cat->shownPlace(pose);
+        v.x = hdn.x;
+        v.y = hdn.y;
+        const platform::Rect h = v.contentBounds();
+        v.x = shown.x;
+        v.y = shown.y;
+        const platform::Rect s = v.contentBounds();
+        // Pose 2 comes in from the right edge, the others from the bottom edge.
         if (pose == 2) {
-            EXPECT_DOUBLE_EQ(hdn.x, s.x + b.h);
-            EXPECT_DOUBLE_EQ(hdn.y, s.y);
+            EXPECT_GE(h.x, m.screenRight) << "out of sight beyond the right edge";
+            EXPECT_LT(s.x, m.screenRight - s.w / 2) << "shown: well in";
+            EXPECT_GT(s.x + s.w, m.screenRight) << "shown: still cut by its edge";
+            EXPECT_GT(s.y, m.screenTop);
+            EXPECT_LT(s.y + s.h, m.screenBottom);
         } else {
-            EXPECT_DOUBLE_EQ(hdn.y, s.y + b.h);
-            EXPECT_DOUBLE_EQ(hdn.x, s.x + (pose == 1 ? 0.1 : -0.1) * b.w);
+            EXPECT_GE(h.y, m.screenBottom) << "out of sight below the bottom edge";
+            EXPECT_LT(s.y, m.screenBottom - s.h / 2) << "shown: well in";
+            EXPECT_GT(s.y + s.h, m.screenBottom) << "shown: still cut by its edge";
+            EXPECT_GT(s.x, m.screenLeft);
+            EXPECT_LT(s.x + s.w, m.screenRight);
         }
     }
 }

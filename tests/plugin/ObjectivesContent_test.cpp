@@ -1,12 +1,16 @@
 // The shipped objectives: every pattern names an event the game sends, every objective of
-// every set can be completed by the game's own events, and the shade's rank-ups climb the
-// sets one after another to the top rank's "Mastered" with the multiplier at 28.
+// every set can be completed by the events of real play (the autopilot's, for a player past
+// the first-time cards), and the shade's rank-ups climb the sets one after another to the top
+// rank's "Mastered" with the multiplier at 28.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "Boot.hpp"
 #include "events.hpp"
@@ -15,8 +19,8 @@
 #include "plugin/Objectives/Objectives.hpp"
 #include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "plugin/Objectives/Rankings.hpp"
-#include "plugin/ObjectiveEvents.hpp"
 #include "support/Harness.hpp"
+#include "support/PlayRun.hpp"
 
 namespace iq {
 namespace {
@@ -38,7 +42,47 @@ bool sentByTheGame(const EventPattern& p) {
     return row->phases.empty();  // a record without phase (combo)
 }
 
-using testing::eventOf;
+
+// The events of real play that the objectives could hear: the autopilot through the rounds
+// of an episode, on a documents folder whose first-time flags are set (so no explanation
+// card comes), keeping every event whose category and phase some pattern names, with its
+// plain fields (the objects it names stay behind with the run).
+std::vector<AppEvent> recordedPlay(const ObjectivesModel& model, int episode, int frames) {
+    std::set<std::pair<std::string, std::string>> heard;  // (category, phase); "*" any phase
+    for (const auto& set : model)
+        for (const auto& r : set)
+            for (const auto* list : {&r.trigger, &r.start, &r.stop})
+                for (const auto& p : *list) {
+                    std::string phase = "*";
+                    for (const auto& [field, value] : p.fields)
+                        if (field == "phase") phase = value.asText();
+                    heard.emplace(p.name, phase);
+                }
+    std::set<std::string> categories;
+    for (const auto& [name, phase] : heard) categories.insert(name);
+
+    test::PlayRun run({.episode = episode,
+                       .round = 1,
+                       .store = "first=false~feverShown=true~hudShown=true~"});
+    std::vector<AppEvent> out;
+    Scope listening;
+    bool episodeOver = false;
+    run.app().manager().listen(listening, GAME.name, [&](const AppEvent& e) {
+        episodeOver = episodeOver || e.is(GAME.episodeComplete);
+    });
+    for (const std::string& category : categories)
+        run.app().manager().listen(listening, category, [&](const AppEvent& e) {
+            if (!heard.count({e.name, e.phase}) && !heard.count({e.name, "*"})) return;
+            AppEvent copy(e.name, e.phase);
+            e.fields.forEach([&](const auto& key, const Value& v) {
+                if (v.isNumber() || v.isText() || v.isBool()) copy.fields.set(key, v);
+            });
+            out.push_back(std::move(copy));
+        });
+    for (int i = 0; i < frames && !episodeOver; ++i) run.step();
+    EXPECT_EQ(run.count("info", "fever") + run.count("info", "hud"), 0) << "no first-time card";
+    return out;
+}
 
 TEST(ObjectivesContent, TenSetsOfEventsTheGameSends) {
     auto read = readObjectivesModel(shippedModel());
@@ -53,7 +97,7 @@ TEST(ObjectivesContent, TenSetsOfEventsTheGameSends) {
     }
 }
 
-TEST(ObjectivesContent, TheWholeLadderCanBeClimbed) {
+TEST(ObjectivesContent, TheWholeLadderIsClimbedOnTheEventsOfRealPlay) {
     test::Harness h{{.boot = true}};
     h.step(2);
     App& app = dynamic_cast<GameApplication&>(*h.app()).app();
@@ -63,14 +107,26 @@ TEST(ObjectivesContent, TheWholeLadderCanBeClimbed) {
     const ObjectivesModel model = obj->model();
     const int sets = static_cast<int>(model.size());
     ASSERT_GE(sets, Rankings::MASTERED);
+
+    // A whole episode (nine rounds) and the start of the last one, with its sleepers.
+    std::vector<AppEvent> play = recordedPlay(model, 2, 30 * 60 * 30);
+    const std::vector<AppEvent> more = recordedPlay(model, 4, 30 * 60 * 12);
+    play.insert(play.end(), more.begin(), more.end());
+    ASSERT_FALSE(play.empty());
+
+    // The same play again and again, as a player plays on, until the set is done.
+    constexpr int MAX_PASSES = 6;
     for (int set = 1; set <= sets; ++set) {
         ASSERT_EQ(obj->currentSet(), set);
-        for (const auto& r : model[static_cast<std::size_t>(set - 1)]) {
-            for (const auto& p : r.start) app.manager().dispatchEvent(eventOf(p));
-            for (int i = 0; i < r.goal; ++i)
-                for (const auto& p : r.trigger) app.manager().dispatchEvent(eventOf(p));
-        }
-        EXPECT_TRUE(obj->isSetDone(set)) << "set " << set;
+        for (int pass = 0; pass < MAX_PASSES && !obj->isSetDone(set); ++pass)
+            for (const AppEvent& e : play) {
+                app.manager().dispatchEvent(e);
+                if (obj->isSetDone(set)) break;
+            }
+        for (std::size_t p = 0; p < model[static_cast<std::size_t>(set - 1)].size(); ++p)
+            EXPECT_TRUE(obj->isDone(set, static_cast<int>(p) + 1))
+                << "set " << set << ": " << model[static_cast<std::size_t>(set - 1)][p].key;
+        ASSERT_TRUE(obj->isSetDone(set)) << "set " << set;
         // The player opens the shade: the rank-up.
         ASSERT_TRUE(ObjectivesPullDown::rankUpDue(app)) << "set " << set;
         auto shade = ObjectivesPullDown::make(app);

@@ -178,7 +178,9 @@ TEST(ScreenCaptures, TheCarouselInMidSwing) {
     EXPECT_GT(std::abs(angle), 1) << "swinging";
     f.h.step(60);
     ASSERT_TRUE(f.h.capture(shot("carousel-settled")));
-    EXPECT_LT(std::abs(view->slides()[0].joint->jointAngle()), std::abs(angle) + 15);
+    // Two seconds on, the damping has taken most of the swing out of every slide.
+    for (std::size_t i = 0; i < view->slides().size(); ++i)
+        EXPECT_LT(std::abs(view->slides()[i].joint->jointAngle()), std::abs(angle) / 2) << "slide " << i;
 }
 
 }  // namespace

@@ -3,13 +3,18 @@
 // screen leaves), the back key's exit alert, and the voice line.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "controller/Game.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "framework/util/Inventory.hpp"
+#include "helpers/View.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Audio.hpp"
 #include "platform/Stage.hpp"
+#include "plugin/Text/Text.hpp"
+#include "plugin/TextDropShadow/DropShadowText.hpp"
 #include "scene/gameOver.hpp"
 #include "support/MenuFixture.hpp"
 #include "support/PlayRun.hpp"
@@ -40,8 +45,25 @@ struct LostRun {
         if (!run.until("game", "lose", 300 * SECOND)) return false;
         score = run.app().inventory().getScore();
         if (!run.until("render", "ended", SECOND, "com.scene.gameOver")) return false;
-        run.step(SECOND);  // the buttons have come in
+        for (int i = 0; i < SECOND; ++i) {  // the buttons come in
+            noteVoice();
+            run.step();
+        }
         return true;
+    }
+    // The sound of the screen's voice lines playing on any channel now, if any.
+    void noteVoice() {
+        platform::Audio& audio = run.harness().engine().audio();
+        for (int ch = 1; ch <= audio.channelCount(); ++ch)
+            if (auto s = audio.soundOn(ch); s && s->name().rfind("sfx/gameOver", 0) == 0) voices.insert(s->name());
+    }
+    // The number under "SCORE" on the card.
+    std::string shownScore() {
+        auto scene = View::of(run.app()).latest<GameOverScene>();
+        if (!scene || !scene->card()) return "";
+        for (const auto& c : scene->card()->children())
+            if (auto t = std::dynamic_pointer_cast<DropShadowText>(c)) return t->text();
+        return "";
     }
     void tap(const char* type) {
         auto w = findWidget<MenuBlock>(run.harness(), type);
@@ -51,7 +73,21 @@ struct LostRun {
     }
     test::PlayRun run{{.episode = 2, .round = 4, .pilot = {.drawLines = false, .goOn = false}}};
     double score = 0;
+    std::set<std::string> voices;
 };
+
+TEST(GameOver, TheCardShowsTheRoundsBlockPointsAndOneOfTheVoiceLinesPlays) {
+    LostRun l;
+    ASSERT_TRUE(l.lose());
+    EXPECT_GT(l.score, 0) << "the balls hit blocks before they were lost";
+    EXPECT_EQ(l.shownScore(), thousands(Value(l.score)));
+    ASSERT_EQ(l.voices.size(), 1u) << "one voice line";
+    const std::string voice = *l.voices.begin();
+    bool known = false;
+    for (int n = 1; n <= GameOverScene::VOICES; ++n)
+        known = known || voice == "sfx/gameOver" + std::to_string(n) + ".mp3";
+    EXPECT_TRUE(known) << voice;
+}
 
 TEST(GameOver, ReplayStartsTheEpisodeAgainOnceAndHomeIsNotHeardWhileItLeaves) {
     LostRun l;

@@ -49,6 +49,8 @@ Harness::Harness(HarnessOptions options) : log_(std::make_shared<EventLog>()) {
     run.eventLog = log_;
     if (!options.settings.empty())
         std::ofstream(dataDir_.path() / "settings.json", std::ios::binary) << options.settings;
+    if (!options.store.empty())
+        std::ofstream(dataDir_.path() / "data.txt", std::ios::binary) << options.store;
     EngineOptions eo = run.engineOptions();
 #ifdef IQ_RESOURCE_DIR
     eo.resourceDir = IQ_RESOURCE_DIR;

@@ -53,6 +53,9 @@ struct HarnessOptions {
     // Written as settings.json in the documents folder before the engine starts (so the
     // downloads see its site); empty writes nothing.
     std::string settings{};
+    // Written as data.txt (the progress file) in the documents folder before the engine
+    // starts: "first=false~feverShown=true~" for a player past the first-time cards.
+    std::string store{};
 };
 
 class Harness {

@@ -24,6 +24,7 @@ struct PlayRunOptions {
     int width = 320, height = 480;
     AutopilotOptions pilot{};
     bool autopilot = true;
+    std::string store{};  // the progress file the game finds (Harness `store`)
 };
 
 class PlayRun {
@@ -34,7 +35,8 @@ public:
                     .height = o.height,
                     .boot = true,
                     .play = platform::PlayStart{o.episode, o.round},
-                    .autopilot = o.autopilot}) {
+                    .autopilot = o.autopilot,
+                    .store = o.store}) {
         harness_.step();  // the start event: the play field comes up
         if (auto* pilot = game().autopilot()) pilot->setOptions(o.pilot);
     }

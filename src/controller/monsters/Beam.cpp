@@ -283,6 +283,7 @@ BlockPtr makeOgre(App& app, const std::string&) {
     def.hits = 3;
     def.burnEndSound = "sfx/ogreBurn.mp3";
     def.silentKill = true;
+    def.ballIsAreaSource = true;
     return Block::create<Ogre>(app, std::move(def));
 }
 
@@ -291,6 +292,7 @@ BlockPtr makeSkull(App& app, const std::string&) {
     def.kind = "Skull";
     def.hits = 3;
     def.silentKill = true;
+    def.ballIsAreaSource = true;
     return Block::create<Skull>(app, std::move(def));
 }
 

@@ -90,10 +90,10 @@ void Bouncer::onContact(const platform::Collision& c) {
 
 void Bouncer::killBy(const std::string& name) {
     if (name == "fireBall") {
-        sendBlockEvent("burnArea");
+        sendBlockEvent("burnArea", name);
         if (alive) burn();
     } else if (name == "bombBall") {
-        sendBlockEvent("bombArea");
+        sendBlockEvent("bombArea", name);
         playOnChannel(app_, "sfx/bomb.mp3",
                       static_cast<int>(app_.constants().get("BOMB_CHANNEL").asNumber(22)));
         if (alive) explode();

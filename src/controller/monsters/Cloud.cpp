@@ -197,6 +197,7 @@ BlockPtr makeRed(App& app, const std::string&) {
     def.hits = 3;
     def.burnEndSound = "sfx/redBurn.mp3";
     def.silentKill = true;
+    def.ballIsAreaSource = true;
     return Block::create<Red>(app, std::move(def));
 }
 
@@ -207,6 +208,7 @@ BlockPtr makeUno(App& app, const std::string&) {
     def.hits = 2;
     def.burnEndSound = "sfx/unoBurn.mp3";
     def.silentKill = true;
+    def.ballIsAreaSource = true;
     return Block::create<Uno>(app, std::move(def));
 }
 

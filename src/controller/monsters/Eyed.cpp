@@ -21,6 +21,7 @@ BlockDef eyedDef(const char* kind, int hits, const char* hitSounds, const char* 
     d.burnEndSound = burnt;
     d.blinkMin = EYED_BLINK_MIN;
     d.blinkMax = EYED_BLINK_MAX;
+    d.ballIsAreaSource = true;
     return d;
 }
 

@@ -30,6 +30,7 @@ BlockDef Mouth::definition() {
     BlockDef d;
     d.kind = "Mouth";
     d.burnEndSound = "sfx/mouthBurn.mp3";
+    d.ballIsAreaSource = true;
     return d;
 }
 

@@ -41,6 +41,7 @@ BlockDef Spider::definition() {
     BlockDef d;
     d.kind = "Spider";
     d.hits = HITS;
+    d.ballIsAreaSource = true;
     return d;
 }
 
@@ -122,6 +123,7 @@ BlockDef Ghost::definition() {
     d.picture = "ghost";
     d.eventType = "ghost";
     d.hits = HITS;
+    d.ballIsAreaSource = true;
     return d;
 }
 

@@ -164,8 +164,9 @@ void Powerup::collect(bool noEffect, platform::DisplayPtr ball) {
     const bool empty = expired_;
     pop();
     if (empty) {
-        // An empty glass gives nothing, but the grid learns that its cell is free.
-        sendDead({}, std::string("expired"));
+        // An empty glass gives nothing and is no destroyed block (no death for the score, the
+        // combo or the objectives), but the grid learns that its cell is free.
+        sendBlockEvent(std::string(BLOCK.expired.phase));
         return;
     }
     if (noEffect) return;

@@ -50,6 +50,7 @@ BlockPtr makeRobot(App& app, const std::string&) {
     def.kind = "Robot";
     def.hits = 2;
     def.killSwitchesOff = true;
+    def.ballIsAreaSource = true;
     return Block::create<Robot>(app, std::move(def));
 }
 

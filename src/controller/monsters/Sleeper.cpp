@@ -56,12 +56,12 @@ void Sleeper::carryOut(const BallTouch& ball) {
     if (!alive) return;
     const std::string& n = ball.name;
     if (n == "fireBall") {
-        sendBlockEvent("burnArea");
+        sendBlockEvent("burnArea", n);
         if (alive) burn();
     } else if (n == "bombBall") {
         playOnChannel(app_, "sfx/bomb.mp3",
                       static_cast<int>(app_.constants().get("BOMB_CHANNEL").asNumber(22)));
-        sendBlockEvent("bombArea");
+        sendBlockEvent("bombArea", n);
         if (alive) explode();
     } else if (n == "strongBall") {
         playOnFreeChannel(app_, "sfx/strong.mp3");

@@ -23,6 +23,7 @@ BlockDef Zombie::definition() {
     d.eventType = "zombie";
     d.hits = HITS;
     d.burnEndSound = "sfx/zombieBurn.mp3";
+    d.ballIsAreaSource = true;
     return d;
 }
 

@@ -8,6 +8,7 @@
 #include "controller/Ball.hpp"
 #include "controller/BallManager.hpp"
 #include "controller/monsters/MonsterField.hpp"
+#include "framework/util/Inventory.hpp"
 
 namespace iq {
 namespace {
@@ -167,6 +168,36 @@ TEST(MouthTest, ABallKindChangeWhileItHoldsABallBringsTheBallOutAsTheNewKind) {
     m->place(100, 100);
     f.app->manager().dispatchEvent(AppEvent(POWERUP).with("type", "acidBall"));
     EXPECT_TRUE(m->alive);
+    balls.clean();
+}
+
+TEST(MouthTest, AMouthHoldingTheOnlyBallCostsNoLife) {
+    Field f;
+    f.app->inventory().add("lives", 3, true);
+    BallManager& balls = BallManager::of(*f.app);
+    balls.init(f.play);
+    f.run(20);
+    ASSERT_EQ(balls.balls().size(), 1u);
+    auto m = f.block<Mouth>("Mouth");
+    BallPtr ball = balls.balls().front();
+    ball->place(m->x, m->y + 60, 0, -300);
+    f.untilHeld(*m);
+    ASSERT_EQ(m->held(), ball);
+    // Out of sight and still for the whole chew, and all the while the ball in play.
+    int held = 0;
+    for (; m->held() && held < 40; ++held) {
+        f.run();
+        ASSERT_EQ(balls.balls().size(), 1u);
+        EXPECT_EQ(balls.balls().front(), ball);
+    }
+    EXPECT_GE(held, 20);
+    EXPECT_FALSE(m->held()) << "spat out";
+    EXPECT_FALSE(ball->cleaned());
+    f.runMs(500);
+    EXPECT_EQ(f.count("ball", "die"), 0u);
+    EXPECT_EQ(f.count("game", "loseLife"), 0u);
+    EXPECT_EQ(f.app->inventory().number("lives"), 3);
+    EXPECT_EQ(balls.balls().front(), ball) << "the same ball plays on";
     balls.clean();
 }
 

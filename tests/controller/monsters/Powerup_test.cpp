@@ -175,8 +175,11 @@ TEST(PowerupTest, ATimedGlassRunsDownInItsFramesAndTheEmptyGlassPopsForNothing) 
     ASSERT_GT(f.untilPopped(p), 0);
     EXPECT_EQ(f.count("powerup", ""), 0u);
     EXPECT_EQ(f.count("powerup", "begin"), 0u);
-    ASSERT_EQ(f.count("block", "dead"), 1u);
-    EXPECT_EQ(f.events("block", "dead")[0].text("type"), EXPIRED_DEATH);
+    // No death: the objectives that count destroyed blocks and monsters never see it; the
+    // grid hears that the cell is free.
+    EXPECT_EQ(f.count("block", "dead"), 0u);
+    ASSERT_EQ(f.count("block", "expired"), 1u);
+    EXPECT_EQ(f.events("block", "expired")[0].target.as<Block>(), p);
     f.ms(300);
     EXPECT_FALSE(p->isVisible);
 }
@@ -217,6 +220,8 @@ TEST(PowerupTest, AnEmptyGlassHitLastLetsTheGridStartFeverWithoutPointsForIt) {
     EXPECT_EQ(grid.aliveCount(), 0);
     EXPECT_EQ(f.count("game", "feverMode"), 1u) << "the grid saw that it was empty";
     EXPECT_EQ(f.app->inventory().number("score"), score) << "an empty glass is worth nothing";
+    for (const auto& d : f.deaths())
+        EXPECT_NE(d.target.as<Block>(), glasses[0]) << "nor is it a destroyed block";
     EXPECT_EQ(f.count("block", "bombArea"), 0u);
     f.ms(300);
     EXPECT_EQ(grid.rows().size(), 0u) << "no blast from an empty bomb glass";
@@ -311,7 +316,9 @@ TEST(PowerupTest, EveryWayOutLeavesNothingBehindAndAPowerUpIsNeverPooled) {
                 break;
         }
         f.ms(path == Path::Warning ? 12000 : 2000);
-        EXPECT_EQ(f.count("block", "dead"), 1u);
+        // One way out each: a death, or for the empty glass the word that its cell is free.
+        EXPECT_EQ(f.count("block", "dead"), path == Path::Expired ? 0u : 1u);
+        EXPECT_EQ(f.count("block", "expired"), path == Path::Expired ? 1u : 0u);
         EXPECT_FALSE(p->alive);
         EXPECT_FALSE(p->sleeping) << "the grid never takes a power-up back";
         EXPECT_FALSE(p->isVisible);
