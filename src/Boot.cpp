@@ -24,6 +24,7 @@
 #include "model/Episodes.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Services.hpp"
+#include "model/Translations.hpp"
 #include "platform/testscene/PlatformTestScene.hpp"
 #include "plugin/FacebookConnect/FacebookConnect.hpp"
 #include "plugin/Flurry/Flurry.hpp"
@@ -46,6 +47,18 @@
 #include "screen_splash.hpp"
 
 namespace iq {
+
+LockedOutNotice lockedOutNotice(Application& app) {
+    LockedOutNotice n{"Progress is not saved",
+                      "Another game is using this documents folder. This one plays on, but "
+                      "saves nothing.",
+                      "OK"};
+    if (auto* game = dynamic_cast<GameApplication*>(&app)) {
+        App& a = game->app();
+        n = {translate(a, n.title), translate(a, n.message), translate(a, n.button)};
+    }
+    return n;
+}
 
 namespace {
 

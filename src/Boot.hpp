@@ -26,6 +26,14 @@ public:
     virtual void shutdown() {}
 };
 
+// The notice shown when another game owns the documents folder (its console line is easy
+// to miss in a window): title, message and button, in the player's language when the run
+// is the game, in English otherwise.
+struct LockedOutNotice {
+    std::string title, message, button;
+};
+LockedOutNotice lockedOutNotice(Application& app);
+
 // The game: its App context, brought up by the entry, the scene renderer with the screens,
 // and the lifecycle handler. The first frame's "applicationStart" shows the splash, or with
 // a scene name (--scene) that scene at once.

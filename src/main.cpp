@@ -92,11 +92,10 @@ int run(RunOptions options) {
 
     std::unique_ptr<Application> app = bootApplication(engine, options);
     // The console line of Files is easy to miss in a window: the player is told too.
-    if (!engine.files().documentsWritable())
-        engine.native().showAlert("Progress is not saved",
-                                  "Another game is using this documents folder. This one "
-                                  "plays on, but saves nothing.",
-                                  {"OK"}, nullptr);
+    if (!engine.files().documentsWritable()) {
+        LockedOutNotice notice = lockedOutNotice(*app);
+        engine.native().showAlert(notice.title, notice.message, {notice.button}, nullptr);
+    }
 
     engine.run(options.frames.value_or(-1));
     app->shutdown();

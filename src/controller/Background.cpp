@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/core/Constants.hpp"
+#include "framework/core/Math.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"
 #include "platform/Easing.hpp"
@@ -49,7 +50,8 @@ std::shared_ptr<Backdrop> Background::current(App& app) {
 std::shared_ptr<Backdrop> Background::create(App& app, const Table& d) {
     const Value ep = d.get("episode");
     const std::optional<int> episode =
-        ep.isNumber() ? std::optional<int>(static_cast<int>(ep.asNumber())) : std::nullopt;
+        ep.isNumber() ? std::optional<int>(storedCount(ep.asNumber(), -1000000, 1000000, 0))
+                      : std::nullopt;
     Held& h = held(app);
     if (h.backdrop && h.backdrop->episode() == episode) return h.backdrop;
     if (h.backdrop) h.backdrop->clean();

@@ -150,7 +150,7 @@ void Ball::putInPlay() {
 }
 
 void Ball::launch(double tx, double ty) {
-    if (cleaned_) return;
+    if (cleaned_ || !std::isfinite(tx) || !std::isfinite(ty)) return;
     if (scaleTween_.isActive()) {
         scaleTween_.cancel();
         xScale = xs;
@@ -166,6 +166,8 @@ void Ball::launch(double tx, double ty) {
 
 void Ball::place(double px, double py, double vx, double vy) {
     if (cleaned_) return;
+    if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(vx) || !std::isfinite(vy))
+        return;
     x = px;
     y = py;
     if (kind_->dot && !dotTween_.isActive()) {

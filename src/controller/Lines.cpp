@@ -123,6 +123,7 @@ void Lines::show() {
 bool Lines::onGlobalTouch(const platform::TouchEvent& e) {
     if (e.phase != platform::TouchPhase::Began || !started_) return false;
     if (preview_ && focus_) return false;  // a second finger starts nothing
+    if (!std::isfinite(e.x) || !std::isfinite(e.y)) return false;
     app_.manager().dispatchEvent(LINE.began);
     Display& d = Display::of(app_);
     auto& root = d.stage().root();
@@ -150,12 +151,13 @@ void Lines::follow(double tx, double ty) {
 
 bool Lines::onPreviewTouch(const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::Began) return true;
+    if (!std::isfinite(e.x) || !std::isfinite(e.y)) return true;  // no place to point at
     if (e.phase == platform::TouchPhase::Moved) {
         follow(e.x, e.y);
         return true;
     }
     const double d = std::hypot(e.x - xStart_, e.y - yStart_);
-    if (d > SHORTEST) {
+    if (d > SHORTEST && std::isfinite(d)) {
         // A release with no move before it still points the line at the finger.
         follow(e.x, e.y);
         makeLine(std::min(d, max_));
@@ -180,6 +182,8 @@ void Lines::makeLine(double length) {
     const platform::Rect box = preview_->contentBounds();
     const double cx = xStart_ + (std::abs(r) > 90 ? -box.w / 2 : box.w / 2);
     const double cy = yStart_ + (r < 0 ? -box.h / 2 : box.h / 2);
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r) || !std::isfinite(length))
+        return;
 
     auto line = std::make_shared<Line>();
     DisplayMethods::of(app_).set(line);

@@ -14,12 +14,15 @@
 #include "framework/events/Manager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Files.hpp"
+#include "platform/JsonText.hpp"
 
 namespace iq {
 
 namespace {
 
 constexpr std::string_view LANGUAGE_NAMES_KEY = "Translations";
+// The table is two levels deep; anything much deeper is no language table.
+constexpr int MAX_DEPTH = 64;
 
 }  // namespace
 
@@ -54,10 +57,11 @@ bool LanguageTable::loadFile(const std::filesystem::path& path) {
 
 bool LanguageTable::loadText(std::string_view json, std::string_view source) {
     clear();
-    const auto doc = nlohmann::ordered_json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    const platform::ParsedJson parsed = platform::parseJson(json, MAX_DEPTH);
+    const auto& doc = parsed.value;
+    if (!parsed.ok() || !doc.is_object()) {
         error_ = "Translations: " + std::string(source) +
-                 (doc.is_discarded() ? " is not valid JSON" : " does not hold a JSON object");
+                 (!parsed.ok() ? " is not valid JSON" : " does not hold a JSON object");
         report(error_);
         return false;
     }

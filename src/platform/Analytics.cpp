@@ -11,7 +11,10 @@ namespace iq::platform {
 
 LocalAnalytics::LocalAnalytics(const Files& files, std::function<double()> nowMs,
                                std::size_t maxLines)
-    : files_(files), nowMs_(std::move(nowMs)), maxLines_(maxLines == 0 ? 1 : maxLines) {}
+    : files_(files), nowMs_(std::move(nowMs)), maxLines_(maxLines == 0 ? 1 : maxLines) {
+    // A write killed half-way leaves its temporary file beside the log.
+    files_.sweepTemporaries(FILE_NAME);
+}
 
 void LocalAnalytics::start(const std::string& apiKey) {
     // Only whether a key was given is worth knowing; the key itself stays in memory.

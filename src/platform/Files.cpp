@@ -108,7 +108,7 @@ fs::path Files::pathFor(const std::string& name, BaseDir base) const {
     return {};
 }
 
-ReadResult Files::read(const fs::path& p, std::uint64_t maxBytes) {
+ReadResult Files::read(const fs::path& p, std::uint64_t maxBytes, bool regularOnly) {
     ReadResult r;
     auto failed = [&](ReadStatus s, const std::string& what) {
         r.status = s;
@@ -116,7 +116,8 @@ ReadResult Files::read(const fs::path& p, std::uint64_t maxBytes) {
         r.error = what;
         return r;
     };
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Opening a pipe waits for its writer: a plain file is asked for without waiting.
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (regularOnly ? O_NONBLOCK : 0));
     if (fd < 0) {
         if (errno == ENOENT) return failed(ReadStatus::Missing, p.string() + " does not exist");
         return failed(ReadStatus::Failed,
@@ -133,6 +134,13 @@ ReadResult Files::read(const fs::path& p, std::uint64_t maxBytes) {
     if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         return failed(ReadStatus::NotAFile, p.string() + " is a folder, not a file");
+    }
+    if (regularOnly) {
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return failed(ReadStatus::NotAFile, p.string() + " is not a plain file");
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
@@ -169,7 +177,7 @@ ReadResult Files::readIn(const std::string& name, BaseDir base, std::uint64_t ma
         r.error = "not a valid file name: " + name;
         return r;
     }
-    return read(p, maxBytes);
+    return read(p, maxBytes, true);
 }
 
 std::optional<std::string> Files::readFile(const fs::path& p, std::uint64_t maxBytes) {
@@ -307,6 +315,12 @@ int Files::removeStaleTemporaries(const fs::path& file) {
         }
     }
     return removed;
+}
+
+int Files::sweepTemporaries(const std::string& name) const {
+    if (lockedOut_) return 0;
+    fs::path p = pathFor(name, BaseDir::Documents);
+    return p.empty() || documentsDir_.empty() ? 0 : removeStaleTemporaries(p);
 }
 
 fs::path Files::findResourceDir() {

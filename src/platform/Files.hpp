@@ -59,8 +59,12 @@ public:
     std::filesystem::path pathFor(const std::string& name, BaseDir base) const;
 
     // Whole-file read of at most maxBytes; a larger file, a folder, a missing or unreadable
-    // file give their status and a message. Devices and pipes are read up to the cap.
-    static ReadResult read(const std::filesystem::path& p, std::uint64_t maxBytes = DEFAULT_READ_CAP);
+    // file give their status and a message. Devices and pipes are read up to the cap, unless
+    // regularOnly: then anything but a plain file is NotAFile, found without blocking (a
+    // pipe with no writer is never waited for).
+    static ReadResult read(const std::filesystem::path& p, std::uint64_t maxBytes = DEFAULT_READ_CAP,
+                           bool regularOnly = false);
+    // A file of the game's own folders: plain files only.
     ReadResult readIn(const std::string& name, BaseDir base,
                       std::uint64_t maxBytes = DEFAULT_READ_CAP) const;
     // The same as an optional: nothing when the read was not Ok.
@@ -97,6 +101,9 @@ public:
     // Removes the temporary files that an atomic write of this file left behind when the
     // program was killed mid-write (".<name>.XXXXXX" beside it). Returns how many went.
     static int removeStaleTemporaries(const std::filesystem::path& file);
+    // The same for a file of the documents folder, done only while this game owns it
+    // (another game on the folder may be writing its temporaries now).
+    int sweepTemporaries(const std::string& name) const;
 
     // The resource folder when none is given: INKQUAKE_RESOURCES, else "resources" beside
     // the executable, else the installed share folder.

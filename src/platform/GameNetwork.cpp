@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.hpp"
+#include "platform/JsonText.hpp"
 #include "platform/Settings.hpp"
 
 namespace iq::platform {
@@ -15,17 +16,18 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json readStore(const Files& files) {
-    Json j;
-    if (auto text = files.readText(LocalGameNetwork::FILE_NAME, BaseDir::Documents))
-        j = Json::parse(*text, nullptr, false);
-    if (!j.is_object()) j = Json::object();
+// The store as read; `writable` is false while a file that cannot be read is in the way.
+Json readStore(const Files& files, bool* writable = nullptr) {
+    KeptJson kept = readKeptJson(files, LocalGameNetwork::FILE_NAME, "game network");
+    if (writable) *writable = kept.writable;
+    Json j = std::move(kept.value);
     for (const char* k : {"leaderboards", "achievements"})
         if (!j.contains(k) || !j[k].is_object()) j[k] = Json::object();
     return j;
 }
 
-void writeStore(const Files& files, const Json& j) {
+void writeStore(const Files& files, const Json& j, bool writable) {
+    if (!writable) return;
     std::string error;
     if (!files.writeText(LocalGameNetwork::FILE_NAME, j.dump(2), BaseDir::Documents, &error))
         SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "game network: cannot save: %s", error.c_str());
@@ -38,7 +40,10 @@ LocalGameNetwork::LocalGameNetwork(const Files& files, const Settings* settings,
     : files_(files),
       settings_(settings),
       present_(std::move(present)),
-      wording_(wording ? std::move(wording) : std::make_shared<const Wording>()) {}
+      wording_(wording ? std::move(wording) : std::make_shared<const Wording>()) {
+    // A save killed half-way leaves its temporary file beside the store.
+    files_.sweepTemporaries(FILE_NAME);
+}
 
 void LocalGameNetwork::init(const std::string& /*service*/,
                             const GameNetworkCredentials& /*credentials*/, SignedIn done) {
@@ -53,7 +58,8 @@ void LocalGameNetwork::init(const std::string& /*service*/,
 void LocalGameNetwork::submitScore(const std::string& leaderboardId, double score,
                                    const std::string& displayText) {
     if (leaderboardId.empty() || !std::isfinite(score)) return;
-    Json j = readStore(files_);
+    bool writable = true;
+    Json j = readStore(files_, &writable);
     Json& board = j["leaderboards"][leaderboardId];
     if (!board.is_object()) board = Json::object();
     const bool better = !board.contains("best") || !board["best"].is_number() ||
@@ -63,17 +69,18 @@ void LocalGameNetwork::submitScore(const std::string& leaderboardId, double scor
         board["displayText"] = displayText;
     }
     board["last"] = score;
-    writeStore(files_, j);
+    writeStore(files_, j, writable);
 }
 
 void LocalGameNetwork::unlockAchievement(const std::string& achievementId, double percent,
                                          bool /*showBanner*/) {
     if (achievementId.empty() || !std::isfinite(percent)) return;
     percent = std::clamp(percent, 0.0, 100.0);
-    Json j = readStore(files_);
+    bool writable = true;
+    Json j = readStore(files_, &writable);
     Json& a = j["achievements"][achievementId];
     if (!a.is_number() || a.get<double>() < percent) a = percent;
-    writeStore(files_, j);
+    writeStore(files_, j, writable);
 }
 
 double LocalGameNetwork::bestScore(const std::string& leaderboardId) const {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/Files.hpp"
+#include "platform/Letterbox.hpp"
 #include "platform/Printable.hpp"
 
 namespace iq::platform {
@@ -70,6 +71,15 @@ std::string readLine(const std::vector<std::string_view>& w, ScriptedInput& out)
         auto y = parseCoordinate(w[4]);
         if (!x || !y) return "the touch position '" + printable(w[3]) + " " +
                              printable(w[4]) + "' is not two numbers";
+        // A screen shows the content area and, letterboxed, at most its size again on each
+        // side: a finger can touch nowhere else.
+        if (*x < -CONTENT_WIDTH || *x > 2 * CONTENT_WIDTH || *y < -CONTENT_HEIGHT ||
+            *y > 2 * CONTENT_HEIGHT)
+            return "the touch position '" + printable(w[3]) + " " + printable(w[4]) +
+                   "' lies off the screen (x from " + std::to_string(int(-CONTENT_WIDTH)) +
+                   " to " + std::to_string(int(2 * CONTENT_WIDTH)) + ", y from " +
+                   std::to_string(int(-CONTENT_HEIGHT)) + " to " +
+                   std::to_string(int(2 * CONTENT_HEIGHT)) + ")";
         out.phase = *phase;
         out.x = *x;
         out.y = *y;

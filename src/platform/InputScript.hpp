@@ -2,7 +2,8 @@
 //   <frame> touch <began|moved|ended|cancelled> <x> <y>
 //   <frame> key <name>                (down, then up, in that frame)
 //   <frame> app <suspend|resume|exit>
-// with blank lines and "#" comments allowed.
+// with blank lines and "#" comments allowed. Touches lie within the content area or the
+// margins a letterboxed screen adds to it (its own size each side).
 #pragma once
 
 #include <cstdint>

@@ -29,6 +29,14 @@ b2Vec2 metres(double x, double y) {
 
 double wrapAngle(double a) { return std::remainder(a, 2 * std::numbers::pi); }
 
+// A pose the world can take: finite, and far enough inside a float's range that the body's
+// position in metres stays finite too (1e308 is a finite double but an infinite float).
+constexpr double FARTHEST = 1e7;  // content points, far past any screen
+bool usablePose(double x, double y, double angle) {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(angle) &&
+           std::abs(x) <= FARTHEST && std::abs(y) <= FARTHEST;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
@@ -115,7 +123,7 @@ void PhysicsWorld::createB2Body(Body& b) {
             break;
     }
     double angle = std::atan2(t.b, t.a);
-    if (!std::isfinite(t.tx) || !std::isfinite(t.ty) || !std::isfinite(angle)) {
+    if (!usablePose(t.tx, t.ty, angle)) {
         warn("object has no usable position; body made at the origin");
         t = Affine{};
         angle = 0;
@@ -264,7 +272,7 @@ void PhysicsWorld::syncFromObjects() {
         if (!obj) continue;
         Affine t = obj->contentTransform();
         double angle = std::atan2(t.b, t.a);
-        if (!std::isfinite(t.tx) || !std::isfinite(t.ty) || !std::isfinite(angle)) continue;
+        if (!usablePose(t.tx, t.ty, angle)) continue;
         bool moved = std::abs(t.tx - b->syncX_) > POSE_EPSILON ||
                      std::abs(t.ty - b->syncY_) > POSE_EPSILON ||
                      std::abs(wrapAngle(angle - b->syncAngle_)) > ANGLE_EPSILON;

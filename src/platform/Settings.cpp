@@ -15,59 +15,23 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// How deep the arrays and objects of a JSON text nest (strings skipped), counted without
-// building anything, so that a hostile file costs one pass and no stack.
-int nestingDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 // Parses a settings text; anything that is not a JSON object gives an empty object. The
 // message names the file only, never its content.
 Json parseObject(std::string_view text, const char* where) {
     if (text.empty()) return Json::object();
-    if (nestingDepth(text) > Settings::MAX_DEPTH) {
+    ParsedJson p = parseJson(text, Settings::MAX_DEPTH);
+    if (p.status == JsonStatus::TooDeep) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
                     "settings: %s nests deeper than %d levels, ignored", where,
                     Settings::MAX_DEPTH);
         return Json::object();
     }
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    if (!p.ok() || !p.value.is_object()) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "settings: %s is not a JSON object, ignored",
                     where);
         return Json::object();
     }
-    return j;
-}
-
-// Objects merge member by member; any other value of the override replaces the base. The
-// override's values are moved, never copied, and the depth is bounded by parseObject.
-void overlay(Json& base, Json& over) {
-    for (auto it = over.begin(); it != over.end(); ++it) {
-        auto found = base.find(it.key());
-        if (found != base.end() && found->is_object() && it->is_object())
-            overlay(*found, *it);
-        else
-            base[it.key()] = std::move(*it);
-    }
+    return std::move(p.value);
 }
 
 // One settings file, read up to the cap; a file that is missing gives nothing, one that
@@ -105,7 +69,7 @@ void Settings::reload(const Files& files) {
 void Settings::merge(std::string_view baseJson, std::string_view overrideJson) {
     root_ = parseObject(baseJson, "the resource settings.json");
     Json over = parseObject(overrideJson, "the documents settings.json");
-    overlay(root_, over);
+    overlayJson(root_, over);
 }
 
 const Json* Settings::find(std::string_view path) const {

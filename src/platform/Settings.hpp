@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonText.hpp"
+
 namespace iq::platform {
 
 class Engine;
@@ -19,8 +21,8 @@ class Settings {
 public:
     static constexpr const char* FILE_NAME = "settings.json";
     // A settings file larger than this, or nested deeper, is ignored whole.
-    static constexpr std::uint64_t MAX_BYTES = 1024 * 1024;
-    static constexpr int MAX_DEPTH = 64;
+    static constexpr std::uint64_t MAX_BYTES = MAX_KEPT_JSON_BYTES;
+    static constexpr int MAX_DEPTH = MAX_KEPT_JSON_DEPTH;
 
     explicit Settings(Engine& e);
     explicit Settings(const Files& files);

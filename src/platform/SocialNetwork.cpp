@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.hpp"
+#include "platform/JsonText.hpp"
 
 namespace iq::platform {
 
@@ -12,14 +13,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json readState(const Files& files) {
-    auto text = files.readText(LocalSocialNetwork::FILE_NAME, BaseDir::Documents);
-    if (!text) return Json::object();
-    Json j = Json::parse(*text, nullptr, false);
-    return j.is_object() ? j : Json::object();
+// The state as read; `writable` is false while a file that cannot be read is in the way.
+Json readState(const Files& files, bool& writable) {
+    KeptJson kept = readKeptJson(files, LocalSocialNetwork::FILE_NAME, "social");
+    writable = kept.writable;
+    return std::move(kept.value);
 }
 
-void writeState(const Files& files, const Json& j) {
+void writeState(const Files& files, const Json& j, bool writable) {
+    if (!writable) return;
     std::string error;
     if (!files.writeText(LocalSocialNetwork::FILE_NAME, j.dump(2), BaseDir::Documents, &error))
         SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "social: cannot record: %s", error.c_str());
@@ -37,14 +39,18 @@ const char* loginOutcomeName(LoginOutcome o) {
     return "";
 }
 
-LocalSocialNetwork::LocalSocialNetwork(const Files& files) : files_(files) {}
+LocalSocialNetwork::LocalSocialNetwork(const Files& files) : files_(files) {
+    // A save killed half-way leaves its temporary file beside the state.
+    files_.sweepTemporaries(FILE_NAME);
+}
 
 void LocalSocialNetwork::saveState(LoginOutcome last, const std::vector<std::string>* perms) {
-    Json j = readState(files_);
+    bool writable = true;
+    Json j = readState(files_, writable);
     j["loggedIn"] = loggedIn_;
     j["lastOutcome"] = loginOutcomeName(last);
     if (perms) j["permissions"] = *perms;
-    writeState(files_, j);
+    writeState(files_, j, writable);
 }
 
 void LocalSocialNetwork::login(const std::string& /*appId*/,
@@ -70,7 +76,8 @@ void LocalSocialNetwork::logout() {
 
 void LocalSocialNetwork::record(const char* kind, const std::string& what,
                                 const std::string& method, const SocialParams& params) {
-    Json j = readState(files_);
+    bool writable = true;
+    Json j = readState(files_, writable);
     Json entry = Json::object();
     entry["kind"] = kind;
     entry["path"] = what;
@@ -82,7 +89,7 @@ void LocalSocialNetwork::record(const char* kind, const std::string& what,
     if (!posts.is_array()) posts = Json::array();
     posts.push_back(std::move(entry));
     while (posts.size() > MAX_POSTS) posts.erase(posts.begin());
-    writeState(files_, j);
+    writeState(files_, j, writable);
 }
 
 void LocalSocialNetwork::request(const std::string& path, const std::string& method,

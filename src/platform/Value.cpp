@@ -1,5 +1,6 @@
 #include "platform/Value.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -125,10 +126,18 @@ void Table::set(const std::string& key, Value v) {
 
 void Table::set(double key, Value v) {
     if (std::isnan(key)) return;
-    if (v.isNil())
-        nums_.erase(key);
-    else
-        nums_[key] = std::move(v);
+    bool changed;
+    if (v.isNil()) {
+        changed = nums_.erase(key) != 0;
+    } else {
+        changed = nums_.insert_or_assign(key, std::move(v)).second;
+    }
+    // The border is the run of keys 1, 2, 3 ... at the start of the number keys; only a key
+    // inside that run or just past it can change it.
+    if (!changed || key < 1 || key > static_cast<double>(border_ + 1)) return;
+    border_ = std::min(border_, static_cast<std::size_t>(std::ceil(key)) - 1);
+    auto it = border_ == 0 ? nums_.lower_bound(1.0) : nums_.upper_bound(static_cast<double>(border_));
+    for (; it != nums_.end() && it->first == static_cast<double>(border_ + 1); ++it) ++border_;
 }
 
 void Table::set(const Key& key, Value v) {
@@ -141,15 +150,6 @@ void Table::set(const Key& key, Value v) {
 Value Table::get(const Key& key) const {
     if (const auto* d = std::get_if<double>(&key)) return get(*d);
     return get(std::get<std::string>(key));
-}
-
-std::size_t Table::length() const {
-    std::size_t n = 0;
-    for (auto it = nums_.lower_bound(1.0); it != nums_.end(); ++it) {
-        if (it->first != static_cast<double>(n + 1)) break;
-        ++n;
-    }
-    return n;
 }
 
 std::vector<Value> Table::listValues() const {
@@ -169,6 +169,7 @@ std::vector<std::pair<Table::Key, Value>> Table::entries() const {
 
 void Table::clear() {
     nums_.clear();
+    border_ = 0;
     texts_.clear();
     index_.clear();
 }

@@ -121,7 +121,7 @@ public:
     void erase(const std::string& key) { set(key, Value()); }
 
     // Border of the list part: the largest n such that keys 1..n are all present.
-    std::size_t length() const;
+    std::size_t length() const { return border_; }
     void push(Value v) { set(static_cast<double>(length() + 1), std::move(v)); }
     std::vector<Value> listValues() const;  // values of 1..length()
 
@@ -144,6 +144,7 @@ public:
 
 private:
     std::map<double, Value> nums_;
+    std::size_t border_ = 0;  // length(), kept up to date by every change of nums_
     std::vector<std::pair<std::string, Value>> texts_;
     std::unordered_map<std::string, std::size_t> index_;
 };

@@ -12,6 +12,7 @@
 #include "framework/core/Comm.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
+#include "framework/core/Math.hpp"
 #include "framework/core/State.hpp"
 #include "framework/display/Atlas.hpp"
 #include "framework/display/Display.hpp"
@@ -48,7 +49,7 @@ std::string storeKey(const char* base, int episode) { return base + std::to_stri
 // --- the rules of the cards -----------------------------------------------------------------
 
 int EpisodeSelectScene::openEpisodes(double completedRound) {
-    return static_cast<int>(std::floor(completedRound / 9)) + 1;
+    return storedCount(std::floor(completedRound / 9), -1, EPISODES, 0) + 1;
 }
 
 std::vector<CardState> EpisodeSelectScene::cardStates(int open, bool reveal, int played) {
@@ -181,7 +182,7 @@ EpisodeCard EpisodeSelectScene::makeCard(int episode, CardState state) {
 platform::GroupPtr EpisodeSelectScene::makeBadge(int episode) {
     App& a = app();
     auto badge = Display::of(a).newGroup();
-    const int rating = static_cast<int>(a.data().get(storeKey("stars", episode)).asNumber(0));
+    const int rating = storedCount(a.data().get(storeKey("stars", episode)).asNumber(0), 0, 4, 0);
     if (rating > 0) {
         AtlasSheet sheet = Atlas::of(a).open(menu::SHEET);
         auto frame = requireStill(sheet, rating >= 4 ? "ratingDiamond" : "ratingRing");

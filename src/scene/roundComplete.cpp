@@ -9,6 +9,7 @@
 #include "events.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
+#include "framework/core/Math.hpp"
 #include "framework/core/Platform.hpp"
 #include "framework/core/State.hpp"
 #include "framework/display/Display.hpp"
@@ -22,6 +23,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
 #include "platform/Stage.hpp"
+#include "plugin/Objectives/Objectives.hpp"
 #include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "plugin/Text/Text.hpp"
 #include "scene/PlayScreens.hpp"
@@ -304,7 +306,7 @@ void RoundCompleteScene::tallyStep(int step) {
                 title->x += 14;
                 DisplayMethods::of(a).fadeIn(title, FADE_MS);
                 const Value set = a.data().get("objectivesSet");
-                const int k = set.isNumber() ? static_cast<int>(set.asNumber()) : 1;
+                const int k = set.isNumber() ? storedCount(set.asNumber(), 1, Objectives::MAX_SETS, 1) : 1;
                 rankIcon_ = Display::of(a).newImageRect(card_, "img/rank" + std::to_string(k) + ".png", {}, 20, 20);
                 if (rankIcon_) {
                     rankIcon_->x = title->x - picture::contentWidth(*title) / 2 - 14;

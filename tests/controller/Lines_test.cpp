@@ -90,6 +90,27 @@ TEST(LinesTest, TheLineStandsInTheFrameOfTheReleaseAndPopsToFullThicknessWithin1
     EXPECT_GT(line->alpha, 0.93);
 }
 
+// Touches from far off the screen (an input script could send x = 1e308) never hand the
+// physics engine a position it asserts on: the world goes on stepping.
+TEST(LinesTest, StrokesFromPositionsNoBodyCanTakeLeaveThePhysicsWhole) {
+    const Point cases[][2] = {
+        {{1e308, 300}, {1e308, 200}},
+        {{100, 300}, {1e308, 300}},
+        {{-1e300, -1e300}, {100, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0].x);
+        Drawn f;
+        f.stroke({c[0], c[1]}, true);
+        f.step(5);
+        EXPECT_FALSE(f.lines().preview());
+        for (const auto& line : f.lines().lines())
+            if (line->body) {
+                EXPECT_TRUE(std::isfinite(line->body->position().x));
+            }
+    }
+}
+
 TEST(LinesTest, TheBarFollowsTheFingerAndStopsGrowingAtTheMaximum) {
     Drawn f;
     f.touch(platform::TouchPhase::Began, 50, 300);

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "AppFixture.hpp"
 #include "framework/core/AppError.hpp"
@@ -270,6 +273,84 @@ TEST_F(DataTest, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(files, 1);
 }
 
+TEST_F(DataTest, ANumberTheFileCannotHoldIsRefusedWhereItIsSet) {
+    declareDefaults(*f.app);
+    data.defaultsTable()->set("bestScore1", 0);
+    data.applyDefaults();
+    data.set("bestScore1", 5000, true);
+    ASSERT_TRUE(data.save());
+    struct Case {
+        const char* what;
+        double v;
+        bool overwrite;
+    };
+    const Case cases[] = {
+        {"infinite", std::numeric_limits<double>::infinity(), true},
+        {"not a number", std::nan(""), true},
+        {"a sum that overflows", 1.7e308, false},  // added twice below
+        {"too small to write", 1e-310, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        data.set("bestScore1", 5000, true);
+        if (!c.overwrite) data.set("bestScore1", c.v, true);
+        const Value before = data.get("bestScore1");
+        data.set("bestScore1", c.v, c.overwrite);
+        EXPECT_EQ(data.get("bestScore1"), before);
+        EXPECT_EQ(data.persisted().get("bestScore1"), before);
+        EXPECT_NE(data.lastError().find("bestScore1 not set"), std::string::npos)
+            << data.lastError();
+        data.set("combos", c.v, c.overwrite);  // a live key: the same
+        EXPECT_TRUE(std::isfinite(data.get("combos").asNumber(0)));
+    }
+    // What was saved reads back: the best score is never lost to "inf".
+    data.set("bestScore1", 5000, true);
+    ASSERT_TRUE(data.save());
+    data.load();
+    EXPECT_EQ(data.get("bestScore1"), Value(5000));
+}
+
+TEST(DataCaps, AStoreTheReaderWouldRefuseIsNeverWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(Data&)> grow;  // makes the persisted table too large to read
+    };
+    const Case cases[] = {
+        {"over the byte cap",
+         [](Data& d) {
+             TablePtr list = d.get("objectivesList").asTable();
+             for (int i = 0; i < 20; ++i) list->set(i + 10, std::string(60000, 'x'));
+         }},
+        {"over the entry cap",
+         [](Data& d) {
+             TablePtr list = d.get("objectivesList").asTable();
+             for (int i = 0; i < 100001; ++i) list->set(i + 10, true);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppFixture f;
+        Data& data = f.app->data();
+        declareDefaults(*f.app);
+        data.applyDefaults();
+        data.set("completedRound", 12, true);
+        ASSERT_TRUE(data.save());
+        const std::string before = slurp(f.dataFile());
+        std::vector<std::string> heard;
+        f.app->manager().addEventListener(DATA,
+                                          [&](const AppEvent& e) { heard.push_back(e.phase); });
+        c.grow(data);
+        EXPECT_FALSE(data.save());
+        EXPECT_EQ(slurp(f.dataFile()), before);  // the old file stays, whole and readable
+        EXPECT_TRUE(heard.empty());
+        EXPECT_NE(f.consoleText().find("the old file is kept"), std::string::npos)
+            << f.consoleText();
+        bool cut = true;
+        EXPECT_EQ(datafile::read(before, &cut)->get("completedRound"), Value(12));
+        EXPECT_FALSE(cut);
+    }
+}
+
 TEST_F(DataTest, SuspendSaves) {
     declareDefaults(*f.app);
     data.applyDefaults();
@@ -298,6 +379,8 @@ TEST(DataUnreadable, AFileThatCannotBeReadIsKeptAndNeverSavedOver) {
              spit(p, "completedRound=40~");
              fs::permissions(p, fs::perms::none);
          }},
+        // opening a pipe with no writer would wait for one for ever
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -58,6 +58,30 @@ TEST(Manager, ListenersRunInRegistrationOrderWithTheSameRecord) {
     EXPECT_TRUE(same);
 }
 
+// Removals leave holes that are closed later: the order of whoever stays, and of whoever
+// registers again, is the registration order all the same.
+TEST(Manager, RemovingAndAddingAgainKeepsTheRegistrationOrder) {
+    AppFixture f;
+    Manager& bus = f.app->manager();
+    std::vector<int> order;
+    std::vector<ListenerRef> refs;
+    for (int i = 0; i < 10; ++i)
+        refs.push_back(bus.addEventListener("game", [&order, i](const AppEvent&) { order.push_back(i); }));
+    for (int i : {1, 3, 5, 7, 9, 0}) bus.removeEventListener("game", refs[static_cast<std::size_t>(i)]);
+    bus.removeEventListener("game", refs[1]);  // once more: nothing
+    EXPECT_EQ(bus.listenerCount("game"), 4u);
+    bus.addEventListener("game", refs[3]);
+    bus.addEventListener("game", refs[2]);  // there already: stays where it is
+    bus.dispatchEvent(AppEvent("game", "init"));
+    EXPECT_EQ(order, (std::vector<int>{2, 4, 6, 8, 3}));
+    for (const auto& r : refs) bus.removeEventListener("game", r);
+    EXPECT_FALSE(bus.hasListeners("game"));
+    order.clear();
+    bus.addEventListener("game", refs[9]);
+    bus.dispatchEvent(AppEvent("game", "init"));
+    EXPECT_EQ(order, std::vector<int>{9});
+}
+
 TEST(Manager, SnapshotDecidesWhoHearsADispatch) {
     AppFixture f;
     Manager& bus = f.app->manager();

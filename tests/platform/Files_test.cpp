@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,6 +199,43 @@ TEST_F(FilesTest, OneGameAtATimeOwnsTheDocumentsFolder) {
     EXPECT_TRUE(second->lockDocuments());
     EXPECT_TRUE(second->writeText("data.txt", "second", BaseDir::Documents));
     EXPECT_EQ(docEntries(), std::vector<std::string>{"data.txt"});  // no lock file is left
+}
+
+// A pipe, a device or a socket named like one of the game's files is refused at once: the
+// open of a pipe with no writer would wait for ever. Each read runs in a child that is
+// given five seconds.
+TEST_F(FilesTest, FilesOfTheGamesFoldersThatAreNoPlainFilesAreRefusedWithoutWaiting) {
+    using iq::platform::ReadStatus;
+    const fs::path docs = root_ / "docs";
+    ASSERT_EQ(::mkfifo((docs / "data.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((docs / "settings.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", docs / "social.json");
+    for (const char* name : {"data.txt", "settings.json", "social.json"}) {
+        SCOPED_TRACE(name);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto r = files_->readIn(name, BaseDir::Documents, 1024);
+            const bool refused = r.status == ReadStatus::NotAFile && r.unreadable() &&
+                                 r.error.find("not a plain file") != std::string::npos;
+            ::_exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 500 && done == 0; ++i) {
+            done = ::waitpid(child, &status, WNOHANG);
+            if (done == 0) ::usleep(10000);
+        }
+        if (done == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "the read waited on " << name;
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // A path the user names (an input file) may still be a device.
+    EXPECT_EQ(Files::read("/dev/zero", 100).status, ReadStatus::TooLarge);
 }
 
 TEST_F(FilesTest, AnUnreadableFileMovesAsideWithoutReplacingAnEarlierOne) {

@@ -53,6 +53,9 @@ TEST(InputScript, MalformedLineIsNamedWithItsNumber) {
         {"5 touch began 1 2 3", "<frame> touch <phase> <x> <y>"},
         {"5 touch began 1 y", "not two numbers"},
         {"5 touch began nan 2", "not two numbers"},
+        // a line from there reached the physics engine's assertion
+        {"5 touch began 1e308 2", "lies off the screen"},
+        {"5 touch moved 160 -480.5", "lies off the screen (x from -320 to 640, y from -480 to 960)"},
         {"5 key", "<frame> key <name>"},
         {"5 app start", "unknown application event 'start'"},
         {"5 app", "<frame> app <event>"},

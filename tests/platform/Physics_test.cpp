@@ -508,14 +508,23 @@ TEST(PhysicsEvents, AReusedBodyHearsNothingOfItsEarlierLife) {
 }
 
 TEST(PhysicsSync, AnObjectWithoutAUsablePositionIsLeftAlone) {
-    Field f;
-    BodyPtr ball = f.ball(100, 100, 30, 0);
-    DisplayPtr obj = ball->object();
-    obj->x = NAN;
-    f.frames(2);
-    EXPECT_TRUE(ball->valid());
-    EXPECT_TRUE(std::isfinite(ball->position().x));
-    EXPECT_NEAR(ball->position().x, 102, 1e-3) << "the body went on without the bad pose";
+    // 1e308 is a finite double but no float: the engine would assert on it.
+    for (double bad : {double(NAN), 1e308, -1e40}) {
+        SCOPED_TRACE(bad);
+        Field f;
+        BodyPtr ball = f.ball(100, 100, 30, 0);
+        DisplayPtr obj = ball->object();
+        obj->x = bad;
+        f.frames(2);
+        EXPECT_TRUE(ball->valid());
+        EXPECT_TRUE(std::isfinite(ball->position().x));
+        EXPECT_NEAR(ball->position().x, 102, 1e-3) << "the body went on without the bad pose";
+        // A body made for an object out there starts at the origin instead.
+        BodyPtr made = f.ball(bad, 100, 0, 0);
+        f.frames(1);
+        EXPECT_TRUE(made->valid());
+        EXPECT_TRUE(std::isfinite(made->position().x));
+    }
 }
 
 TEST(PhysicsEvents, ThrowingListenersAreContained) {

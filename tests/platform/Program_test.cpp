@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/Files.hpp"
@@ -46,6 +47,10 @@ TEST(Program, LinesThatReadWellButCannotBeDoneExitWithCodeTwo) {
     iq::test::TempDir dir;
     fs::create_directories(dir.path() / "folder.png");
     const std::string missing = (dir.path() / "no" / "such" / "folder").string();
+    // A stroke from there, drawn in a round, aborted the game in the physics engine.
+    const fs::path far = dir.path() / "far.txt";
+    std::ofstream(far) << "# a stroke from far off\n40 touch began 1e308 300\n"
+                          "41 touch moved 1e308 200\n42 touch ended 1e308 200\n";
     struct Case {
         std::string args, says;
     };
@@ -53,6 +58,8 @@ TEST(Program, LinesThatReadWellButCannotBeDoneExitWithCodeTwo) {
         {"--headless --frames 2 --scene noSuchScene", "There is no scene named noSuchScene"},
         {"--headless --frames 2 --input '" + dir.path().string() + "'", "is a folder"},
         {"--headless --frames 2 --input /dev/zero", "larger than"},
+        {"--headless --frames 60 --play 1:1 --input '" + far.string() + "'",
+         "far.txt:2: the touch position '1e308 300' lies off the screen"},
         {"--headless --frames 2 --capture '1:" + missing + "/a.png'", "does not exist"},
         {"--headless --frames 2 --events /dev/full", "cannot write the event log '/dev/full'"},
         {"--headless --frames 3 --capture '1:" + (dir.path() / "folder.png").string() + "'",

@@ -242,6 +242,63 @@ TEST_F(LocalServices, GameNetworkStartsAfreshFromABrokenFile) {
     net.update();
 }
 
+// --- the files they keep ------------------------------------------------------------------
+
+// A file that is there but over the limits of the game's JSON files is moved aside, as
+// data.txt is, and the service goes on with a fresh file; writing the old one back (which
+// recursed as deep as it nested) never happens.
+TEST_F(LocalServices, KeptFilesOverTheLimitsAreMovedAsideAndPlayGoesOn) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"nested far too deep", R"({"x": )" + deep + "}"},
+        {"one level too deep", R"({"a": )" + std::string(64, '[') + std::string(64, ']') + "}"},
+        {"larger than 1 MB", R"({"posts": ")" + std::string(1100000, 'x') + R"("})"},
+        {"no object", "[1, 2]"},
+        {"no JSON", "{broken"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_ / "docs");
+        fs::create_directories(root_ / "docs");
+        for (const char* name : {LocalGameNetwork::FILE_NAME, LocalSocialNetwork::FILE_NAME})
+            ASSERT_TRUE(files_->writeText(name, c.text, BaseDir::Documents));
+
+        LocalGameNetwork net(*files_, nullptr, nullptr);
+        net.submitScore("LB-1", 4200, "4200 Points");  // at an episode's end
+        EXPECT_EQ(net.bestScore("LB-1"), 4200);
+        EXPECT_EQ(docJson(LocalGameNetwork::FILE_NAME)["leaderboards"]["LB-1"]["best"], 4200);
+
+        LocalSocialNetwork social(*files_);
+        social.login("app", {"publish_stream"}, nullptr);  // the options' Log in
+        social.update();
+        EXPECT_EQ(docJson(LocalSocialNetwork::FILE_NAME)["lastOutcome"], "login");
+
+        for (const char* name : {LocalGameNetwork::FILE_NAME, LocalSocialNetwork::FILE_NAME}) {
+            const fs::path aside = root_ / "docs" / (std::string(name) + ".unreadable");
+            ASSERT_TRUE(fs::exists(aside)) << name;
+            EXPECT_EQ(Files::readFile(aside), c.text) << name;
+        }
+    }
+}
+
+TEST_F(LocalServices, TemporariesOfKilledSavesAreSweptAtTheStart) {
+    const char* names[] = {LocalGameNetwork::FILE_NAME, LocalSocialNetwork::FILE_NAME,
+                           LocalAnalytics::FILE_NAME};
+    for (const char* name : names)
+        ASSERT_TRUE(files_->writeText("." + std::string(name) + ".Ab12Cd", "half", BaseDir::Documents));
+    ASSERT_TRUE(files_->writeText(".other.txt.Ab12Cd", "not ours", BaseDir::Documents));
+    LocalGameNetwork net(*files_, nullptr, nullptr);
+    LocalSocialNetwork social(*files_);
+    LocalAnalytics analytics(*files_, nullptr, 10);
+    for (const char* name : names)
+        EXPECT_FALSE(fs::exists(root_ / "docs" / ("." + std::string(name) + ".Ab12Cd"))) << name;
+    EXPECT_TRUE(fs::exists(root_ / "docs" / ".other.txt.Ab12Cd"));
+}
+
 // --- the services holder and the fakes ----------------------------------------------------
 
 TEST(ServicesHolder, FakesTakeThePlaceOfTheLocalServicesAndAnswerOnUpdate) {

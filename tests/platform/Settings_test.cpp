@@ -117,6 +117,46 @@ TEST(Settings, DeeplyNestedFilesAreIgnoredWithoutHarm) {
     EXPECT_EQ(s.site(), "[[[[{{{{\"]]]]");
 }
 
+// A 1 MB settings.json of 92 000 keys took minutes to start: every key was looked up in the
+// object built so far, and again in the base when merged.
+TEST(Settings, AFileOfManyKeysLoadsAndMergesWhole) {
+    const int n = 92000;
+    auto key = [](int i) {  // base 36: four letters at most, so that 92 000 keys fit in 1 MB
+        std::string k;
+        do {
+            k.insert(k.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[i % 36]);
+            i /= 36;
+        } while (i > 0);
+        return k;
+    };
+    std::string base = R"({"site": "https://base.example", "ids": {)";
+    std::string over = R"({"ids": {)";
+    for (int i = 0; i < n; ++i) {
+        const std::string k = "\"" + key(i) + "\":";
+        base += (i ? "," : "") + k + "1";
+        if (i % 2 == 0) over += (i ? "," : "") + k + "2";  // every other key overridden
+    }
+    for (int i = 0; i < 10; ++i) over += ",\"new" + std::to_string(i) + "\":3";  // and new ones
+    base += "}}";
+    over += R"(}, "site": "https://over.example"})";
+    ASSERT_LE(base.size(), Settings::MAX_BYTES);
+    Settings s(base, over);
+    EXPECT_EQ(s.site(), "https://over.example");
+    EXPECT_EQ(s.number("ids." + key(0)), 2);
+    EXPECT_EQ(s.number("ids." + key(1)), 1);
+    EXPECT_EQ(s.number("ids." + key(n - 2)), 2);
+    EXPECT_EQ(s.number("ids." + key(n - 1)), 1);
+    EXPECT_EQ(s.number("ids.new9"), 3);
+    const auto keys = s.keys("ids");
+    ASSERT_EQ(keys.size(), static_cast<std::size_t>(n + 10));
+    EXPECT_EQ(keys[n - 1], key(n - 1));  // the base's order, then the new keys in theirs
+    EXPECT_EQ(keys[n], "new0");
+    // A key written twice keeps its first place and its last value, as JSON readers do.
+    Settings twice(R"({"a": 1, "b": 2, "a": 3})", "");
+    EXPECT_EQ(twice.keys(""), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(twice.number("a"), 3);
+}
+
 TEST(Settings, AnOversizedOrUnreadableFileIsIgnored) {
     const fs::path root = fs::temp_directory_path() / "iq_settings_oversized";
     fs::remove_all(root);

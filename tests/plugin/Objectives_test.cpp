@@ -71,6 +71,8 @@ TEST(ObjectivesModel, ReadsSetsInOrderAndRefusesBrokenFiles) {
     EXPECT_EQ(ok.model[0][1].goal, 3);
     EXPECT_TRUE(ok.model[1][0].chained);
 
+    const std::string deep = R"({"1": {"a": {"trigger": [{"name": "game", "x": )" +
+                             std::string(100000, '[') + std::string(100000, ']') + "}]}}}";
     const char* broken[] = {
         "not json",
         "[1, 2]",
@@ -79,7 +81,12 @@ TEST(ObjectivesModel, ReadsSetsInOrderAndRefusesBrokenFiles) {
         R"({"1": {"a": {"goal": 2}}})",                            // no triggers
         R"({"1": {"a": {"trigger": [{"phase": "x"}]}}})",          // a pattern without name
         R"({"1": {"a": {"trigger": [{"name": "g"}], "goal": 0}}})",
-        R"({"1": {"a": {"trigger": [{"name": "g", "x": [1]}]}}})",
+        R"({"1": {"a": {"trigger": [{"name": "game", "x": [1]}]}}})",
+        // patterns that name no event the game sends
+        R"({"1": {"a": {"trigger": [{"name": "gmae", "phase": "init"}]}}})",
+        R"({"1": {"a": {"trigger": [{"name": "game"}], "start": [{"name": "Game"}]}}})",
+        R"({"1": {"a": {"trigger": [{"name": "game"}], "stop": [{"name": "round"}]}}})",
+        deep.c_str(),  // nested deeper than any model
     };
     for (const char* text : broken) {
         auto r = readObjectivesModel(text);
@@ -87,6 +94,40 @@ TEST(ObjectivesModel, ReadsSetsInOrderAndRefusesBrokenFiles) {
         EXPECT_TRUE(r.model.empty()) << text;
     }
     EXPECT_EQ(readObjectivesModel("{").error, "Objectives: Bad JSON file");
+    EXPECT_NE(readObjectivesModel(broken[8]).error.find("\"gmae\""), std::string::npos);
+    // every category the game sends is a name a pattern may use
+    for (const char* name : {"game", "block", "ball", "combo", "line", "info", "powerup",
+                             "navigation", "facebook", "menuButton", "data", "objective"}) {
+        auto r = readObjectivesModel(std::string(R"({"1": {"a": {"trigger": [{"name": ")") +
+                                     name + R"(", "phase": "x"}]}}})");
+        EXPECT_TRUE(r.error.empty()) << name << ": " << r.error;
+    }
+}
+
+// One event that completes two thousand objectives saves the store once in its frame and
+// once more at the next, not once per objective (each save syncs the disk).
+TEST(Objectives, ABurstOfCompletionsSavesOncePerFrame) {
+    const int n = 2000;
+    std::string model = R"({"1": {)";
+    for (int i = 0; i < n; ++i)
+        model += (i ? "," : "") + std::string("\"o") + std::to_string(i) +
+                 R"(": {"trigger": [{"name": "game", "phase": "init"}]})";
+    model += R"(}, "2": {"last": {"trigger": [{"name": "combo", "value": 1}]}}})";
+    ObjectivesRig r(model);
+    int saves = 0;
+    r.app().manager().addEventListener("data", [&](const AppEvent& e) { saves += e.phase == "save"; });
+    r.send("game", "init");
+    EXPECT_EQ(r.heard.size(), static_cast<std::size_t>(n + 1));  // every complete, then list
+    EXPECT_EQ(r.heard.back(), "list");
+    EXPECT_EQ(saves, 1);
+    r.h.step();
+    EXPECT_EQ(saves, 2);
+    r.h.step(3);
+    EXPECT_EQ(saves, 2);
+    // Nothing of the burst is lost: the file holds every flag.
+    r.app().data().load();
+    for (int p : {1, n / 2, n}) EXPECT_TRUE(r.obj->isDone(1, p)) << p;
+    EXPECT_TRUE(r.obj->isSetDone(1));
 }
 
 TEST(Objectives, PatternsGoalsAndConsecutiveCounts) {

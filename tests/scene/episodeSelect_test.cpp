@@ -3,6 +3,7 @@
 // social card's links, and one leave only whatever the back key meets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,6 +120,29 @@ TEST(EpisodeSelect, BadgesShowTheRatingAndRecordIt) {
     EXPECT_EQ(s->badges()[1]->parent(), s->cards()[1].group.get());
     EXPECT_DOUBLE_EQ(s->badges()[1]->x, 90);
     EXPECT_DOUBLE_EQ(s->badges()[1]->y, 103);
+}
+
+// A progress file may hold any number: the furthest round, the stars and the rank become
+// counts without a float-to-int conversion out of range (the sanitizer build stops at one).
+TEST(EpisodeSelect, StoredNumbersOfAnySizeBecomeCounts) {
+    struct Case {
+        double stored;
+        int badgeParts;  // 4: a diamond or ring with three stars
+        CardState last;  // the state of episode 4's card
+    };
+    const Case cases[] = {{1e300, 4, CardState::Open}, {-1e300, 0, CardState::Locked}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EpisodeVisit v({.completedRound = c.stored, .episode = 1, .more = [&c](App& a) {
+                            a.data().set("stars1", Value(c.stored), true);
+                            a.data().set(Objectives::SET_KEY, Value(c.stored), true);
+                        }});
+        auto s = v.screen();
+        EXPECT_EQ(s->badges()[1]->numChildren(), c.badgeParts);
+        EXPECT_EQ(s->cards()[4].state, c.last);
+        EXPECT_EQ(EpisodeSelectScene::openEpisodes(c.stored), c.stored > 0 ? 6 : 0);
+    }
+    EXPECT_EQ(EpisodeSelectScene::openEpisodes(std::nan("")), 1);
 }
 
 // --- the reveal -----------------------------------------------------------------------------

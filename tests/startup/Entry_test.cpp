@@ -11,6 +11,7 @@
 #include "framework/core/Data.hpp"
 #include "framework/core/Platform.hpp"
 #include "framework/u.hpp"
+#include "model/Translations.hpp"
 #include "platform/Files.hpp"
 #include "platform/Services.hpp"
 #include "plugin/FacebookConnect/FacebookConnect.hpp"
@@ -226,6 +227,31 @@ TEST(Config, ContentAreaAndImageSuffixes) {
     const std::pair<double, const char*> cases[] = {
         {1, ""}, {1.39, ""}, {1.4, "@1_5"}, {1.79, "@1_5"}, {1.8, "@2"}, {3, "@2"}};
     for (const auto& [factor, suffix] : cases) EXPECT_EQ(imageSuffixForFactor(factor), suffix);
+}
+
+}  // namespace
+
+namespace {
+
+// The notice of a second game on the documents folder speaks the player's language.
+TEST(Entry, TheLockedOutNoticeSpeaksEveryLanguage) {
+    test::Harness h({.boot = true});
+    App& a = appOf(h);
+    const LockedOutNotice english = lockedOutNotice(*h.app());
+    EXPECT_EQ(english.title, "Progress is not saved");
+    for (std::string_view code : Translations::LANGUAGE_CODES) {
+        SCOPED_TRACE(std::string(code));
+        a.data().set("language", Value(std::string(code)), true);
+        const LockedOutNotice n = lockedOutNotice(*h.app());
+        const LanguageTable& table = Translations::of(a).table();
+        for (const std::string* text : {&english.title, &english.message})
+            EXPECT_TRUE(table.has(*text, code)) << *text;
+        if (code == "en") continue;
+        EXPECT_NE(n.title, english.title);
+        EXPECT_NE(n.message, english.message);
+    }
+    a.data().set("language", Value("de"), true);
+    EXPECT_EQ(lockedOutNotice(*h.app()).title, "Fortschritt wird nicht gespeichert");
 }
 
 }  // namespace

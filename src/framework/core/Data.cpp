@@ -63,7 +63,16 @@ void Data::set(const Table& record) {
 
 void Data::setKey(const Table::Key& key, Value v, bool overwrite) {
     Value current = live_.get(key);
+    // A number the file cannot hold (infinite, not a number, too small to write) would be
+    // saved and then lost at the next start: it is refused, naming its key.
+    auto storable = [&](double n) {
+        if (datafile::readNumber(datafile::numberText(n))) return true;
+        report("Data: " + Table::keyText(key) + " not set: " + datafile::numberText(n) +
+               " cannot be stored");
+        return false;
+    };
     if (v.isNumber()) {
+        if (!storable(v.asNumber())) return;
         if (!current.truthy()) {
             live_.set(key, std::move(v));  // the persisted copy is not touched here
             return;
@@ -79,6 +88,7 @@ void Data::setKey(const Table::Key& key, Value v, bool overwrite) {
                 throw AppError("Data: cannot add a number to " + Table::keyText(key) +
                                ", which holds a " + current.typeName());
             next = *base + v.asNumber();
+            if (!storable(next.asNumber())) return;
         }
         live_.set(key, next);
         if (hasKey(persisted_, key)) persisted_.set(key, next);
@@ -115,9 +125,19 @@ bool Data::save(const Table& t, const std::string& file) {
         return false;
     }
     std::string error;
-    auto text = datafile::write(t, &error);
+    std::size_t nodes = 0;
+    auto text = datafile::write(t, &error, &nodes);
     if (!text) {
         report("Data: " + file + " not saved: " + error);
+        return false;
+    }
+    // A file the reader would refuse is never written: the old one stays.
+    if (text->size() > datafile::MAX_FILE_BYTES || nodes > datafile::MAX_NODES) {
+        report("Data: " + file + " not saved: it would hold " + std::to_string(text->size()) +
+               " bytes and " + std::to_string(nodes) + " entries, more than the " +
+               std::to_string(datafile::MAX_FILE_BYTES) + " bytes and " +
+               std::to_string(datafile::MAX_NODES) +
+               " entries it may be read with; the old file is kept");
         return false;
     }
     if (!app().engine().files().writeText(file, *text, platform::BaseDir::Documents, &error)) {

@@ -97,12 +97,14 @@ TablePtr readBody(std::string_view body, Budget& budget) {
 struct Writer {
     std::string* error;
     std::set<const Table*> open;  // tables being written, to refuse a table that holds itself
+    std::size_t nodes = 0;
 
     bool fail(const std::string& message) {
         if (error) *error = message;
         return false;
     }
     bool key(const Table::Key& k, std::string& out) {
+        ++nodes;
         std::string text = Table::keyText(k);
         if (holdsSeparator(text))
             return fail("the key \"" + text + "\" holds one of the characters ~ ; = : `");
@@ -253,7 +255,7 @@ TablePtr read(std::string_view text, bool* cut, std::size_t maxNodes) {
     return t;
 }
 
-std::optional<std::string> write(const Table& t, std::string* error) {
+std::optional<std::string> write(const Table& t, std::string* error, std::size_t* nodes) {
     Writer w{error, {}};
     std::string out;
     bool ok = true;
@@ -272,6 +274,7 @@ std::optional<std::string> write(const Table& t, std::string* error) {
         }
     });
     if (!ok) return std::nullopt;
+    if (nodes) *nodes = w.nodes;
     return out;
 }
 

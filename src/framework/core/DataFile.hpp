@@ -38,7 +38,9 @@ TablePtr read(std::string_view text, bool* cut = nullptr, std::size_t maxNodes =
 
 // Writes a table; nothing, with a message in `error`, when a key or text value holds a
 // separator, or a value cannot be stored (objects).
-std::optional<std::string> write(const Table& t, std::string* error = nullptr);
+// `nodes` gets the entries, items and tables written, as read() counts them.
+std::optional<std::string> write(const Table& t, std::string* error = nullptr,
+                                 std::size_t* nodes = nullptr);
 
 // The property the reader keeps for any input: reading gives a writable table, and writing
 // it and reading again gives the same table and the same text. False with a reason when not.

@@ -1,6 +1,7 @@
 #include "framework/display/Fonts.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/core/AppError.hpp"
 #include "framework/core/Platform.hpp"
@@ -18,8 +19,13 @@ Value FontRecord::toValue() const {
 std::optional<FontRecord> FontRecord::fromValue(const Value& v) {
     TablePtr t = v.asTable();
     if (!t || !t->get("name").isText()) return std::nullopt;
-    return FontRecord{t->get("name").asText(), t->get("xOffset").asNumber(0),
-                      t->get("yOffset").asNumber(0)};
+    // A record may come from the progress file: its offsets are nudges of a few points, so
+    // anything beyond MAX_OFFSET (or no number at all) could only move texts off screen.
+    auto offset = [&](const char* key) {
+        const double d = t->get(key).asNumber(0);
+        return std::isfinite(d) ? std::clamp(d, -MAX_OFFSET, MAX_OFFSET) : 0.0;
+    };
+    return FontRecord{t->get("name").asText(), offset("xOffset"), offset("yOffset")};
 }
 
 std::string fontNameOf(const Value& font) {

@@ -31,6 +31,9 @@ namespace iq {
 class TextObject;
 
 struct FontRecord {
+    // The largest shift a record's offsets may give, in content points.
+    static constexpr double MAX_OFFSET = 16;
+
     std::string name;
     double xOffset = 0;
     double yOffset = 0;

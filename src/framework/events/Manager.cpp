@@ -21,17 +21,30 @@ ListenerRef Manager::addEventListener(std::string_view category, Listener fn) {
 void Manager::addEventListener(std::string_view category, const ListenerRef& l) {
     if (!l) return;
     auto it = lists_.find(category);
-    if (it == lists_.end())
-        it = lists_.emplace(std::string(category), std::vector<ListenerRef>{}).first;
-    auto& list = it->second;
-    if (std::find(list.begin(), list.end(), l) == list.end()) list.push_back(l);
+    if (it == lists_.end()) it = lists_.emplace(std::string(category), Listeners{}).first;
+    Listeners& list = it->second;
+    if (list.at.try_emplace(l.get(), list.order.size()).second) list.order.push_back(l);
 }
 
 void Manager::removeEventListener(std::string_view category, const ListenerRef& l) {
     auto it = lists_.find(category);
     if (it == lists_.end() || !l) return;
-    auto& list = it->second;
-    if (auto pos = std::find(list.begin(), list.end(), l); pos != list.end()) list.erase(pos);
+    Listeners& list = it->second;
+    auto found = list.at.find(l.get());
+    if (found == list.at.end()) return;
+    list.order[found->second] = nullptr;
+    list.at.erase(found);
+    if (++list.holes <= list.order.size() / 2) return;
+    // More holes than listeners: close them, keeping the order.
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < list.order.size(); ++i) {
+        if (!list.order[i]) continue;
+        list.at[list.order[i].get()] = next;
+        if (i != next) list.order[next] = std::move(list.order[i]);
+        ++next;
+    }
+    list.order.resize(next);
+    list.holes = 0;
 }
 
 ListenerRef Manager::listen(Scope& scope, std::string_view category, Listener fn) {
@@ -52,7 +65,7 @@ void Manager::dispatchEvent(const AppEvent& e) {
     if (it == lists_.end()) return;
     // The snapshot decides who hears this event: later additions wait for the next one,
     // removals made meanwhile still hear it.
-    const std::vector<ListenerRef> snapshot = it->second;
+    const std::vector<ListenerRef> snapshot = it->second.order;
     for (const auto& l : snapshot)
         if (l) (*l)(e);
 }
@@ -97,7 +110,7 @@ bool Manager::hasListeners(std::string_view category) const {
 
 std::size_t Manager::listenerCount(std::string_view category) const {
     auto it = lists_.find(category);
-    return it == lists_.end() ? 0 : it->second.size();
+    return it == lists_.end() ? 0 : it->second.at.size();
 }
 
 }  // namespace iq

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/core/Scope.hpp"
@@ -67,7 +68,15 @@ public:
     static std::string describeFields(const Table& fields);
 
 private:
-    std::map<std::string, std::vector<ListenerRef>, std::less<>> lists_;
+    // One category's listeners in registration order. A removed listener leaves a hole that
+    // a later compaction closes, and `at` finds a listener's place, so that adding and
+    // removing cost the same however many listeners a category has.
+    struct Listeners {
+        std::vector<ListenerRef> order;
+        std::unordered_map<const Listener*, std::size_t> at;
+        std::size_t holes = 0;
+    };
+    std::map<std::string, Listeners, std::less<>> lists_;
     std::function<void(const AppEvent&)> log_;
 };
 

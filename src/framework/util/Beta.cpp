@@ -145,8 +145,10 @@ std::string Beta::lookUp(const Value& what, const char* table, const char* inval
         say(unknown);
         return {};
     }
-    return found.isNumber() ? std::to_string(static_cast<long>(found.asNumber()))
-                            : found.asText();
+    if (!found.isNumber()) return found.asText();
+    // Stored numbers may be anything: only those a long holds are cut to whole numbers.
+    const double n = found.asNumber();
+    return std::fabs(n) < 9e18 ? std::to_string(static_cast<long>(n)) : found.toString();
 }
 
 bool Beta::achieve(const Value& achievement) {

@@ -7,10 +7,14 @@
 #include "framework/core/AppError.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Files.hpp"
+#include "platform/JsonText.hpp"
 
 namespace iq {
 
 namespace {
+
+// How deep a layout or content file may nest; the conversion below walks it recursively.
+constexpr int MAX_JSON_DEPTH = 256;
 
 Value toValue(const nlohmann::ordered_json& j) {
     switch (j.type()) {
@@ -21,7 +25,8 @@ Value toValue(const nlohmann::ordered_json& j) {
         case nlohmann::ordered_json::value_t::string: return Value(j.get<std::string>());
         case nlohmann::ordered_json::value_t::array: {
             TablePtr t = Table::make();
-            for (const auto& e : j) t->push(toValue(e));
+            double i = 0;
+            for (const auto& e : j) t->set(++i, toValue(e));
             return Value(t);
         }
         case nlohmann::ordered_json::value_t::object: {
@@ -40,9 +45,12 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }  // namespace
 
 Value decodeJson(const std::string& text) {
-    nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (j.is_discarded()) throw AppError("Bad JSON file: the text is not JSON");
-    return toValue(j);
+    platform::ParsedJson j = platform::parseJson(text, MAX_JSON_DEPTH);
+    if (j.status == platform::JsonStatus::TooDeep)
+        throw AppError("Bad JSON file: the text nests deeper than " +
+                       std::to_string(MAX_JSON_DEPTH) + " levels");
+    if (!j.ok()) throw AppError("Bad JSON file: the text is not JSON");
+    return toValue(j.value);
 }
 
 Value load(App& app, const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include "framework/core/Comm.hpp"
 #include "framework/core/Data.hpp"
+#include "framework/core/Math.hpp"
 #include "framework/core/State.hpp"
 #include "model/Translations.hpp"
 #include "platform/Engine.hpp"
@@ -186,7 +187,7 @@ TablePtr Objectives::doneList() {
 
 int Objectives::currentSet() const {
     Value v = app_.data().get(SET_KEY);
-    return v.isNumber() ? static_cast<int>(v.asNumber()) : 1;
+    return v.isNumber() ? storedCount(v.asNumber(), 1, MAX_SETS, 1) : 1;
 }
 
 bool Objectives::isDone(int set, int position) const {
@@ -210,6 +211,7 @@ void Objectives::arm() {
     log("Data Loaded");
     for (const auto& a : armed_) unhookAll(app_.manager(), a);
     armed_.clear();
+    undone_ = 0;
     TablePtr list = doneList();
     for (std::size_t s = 0; s < model_.size(); ++s) {
         int set = static_cast<int>(s + 1);
@@ -224,6 +226,7 @@ void Objectives::arm() {
             a->set = set;
             a->position = pos;
             armed_.push_back(a);
+            ++undone_;
             armRecord(a);
         }
         if (anyUndone) {
@@ -395,16 +398,35 @@ void Objectives::complete(const ArmedPtr& a) {
         AppEvent(OBJECTIVE.complete).with("rank", Value(a->set)).with("target", Value(a->position)));
     log("Objective " + a->rec.name + " has been completed");
     unhookAll(app_.manager(), a);
-    TablePtr list = doneList();
+    if (undone_ > 0) --undone_;
+    // The list was shaped to the model when the set was armed: a burst of completions sets
+    // flags in the stored list itself, without walking the whole list again for each.
+    TablePtr list = app_.data().get(LIST_KEY).asTable();
+    if (!list) list = doneList();
     TablePtr flags = list->get(a->set).asTable();
     if (!flags) {
         flags = Table::make();
         list->set(a->set, Value(flags));
     }
     flags->set(a->position, Value(true));
-    app_.data().set(LIST_KEY, Value(list));
-    app_.data().save();
-    if (isSetDone(a->set)) app_.manager().dispatchEvent(OBJECTIVE.list);
+    if (app_.data().get(LIST_KEY).asTable() != list) app_.data().set(LIST_KEY, Value(list));
+    saveProgress();
+    // Only the last completion of the armed set can finish it.
+    if (undone_ == 0 && isSetDone(a->set)) app_.manager().dispatchEvent(OBJECTIVE.list);
+}
+
+void Objectives::saveProgress() {
+    const std::int64_t frame = app_.engine().clock().frame();
+    if (frame != savedFrame_) {
+        savedFrame_ = frame;
+        app_.data().save();
+        return;
+    }
+    if (pendingSave_->isActive()) return;
+    pendingSave_ = app_.engine().timers().performWithDelay(0, [this](const platform::TimerEvent&) {
+        savedFrame_ = app_.engine().clock().frame();
+        app_.data().save();
+    });
 }
 
 void Objectives::reset() {
@@ -416,6 +438,7 @@ void Objectives::reset() {
         a->done = true;
     }
     armed_.clear();
+    undone_ = 0;
     // Readers that still hold the stored list see no objectives any more.
     if (TablePtr list = app_.data().get(LIST_KEY).asTable()) {
         list->forEach([](const Table::Key&, const Value& v) {

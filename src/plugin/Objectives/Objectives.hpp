@@ -13,6 +13,7 @@
 #include "framework/events/EventVocabulary.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/u.hpp"
+#include "platform/Timers.hpp"
 #include "plugin/Objectives/ObjectivesModel.hpp"
 
 namespace iq {
@@ -27,6 +28,8 @@ public:
     static constexpr const char* GLOBAL_NAME = "Objectives";
     static constexpr const char* LIST_KEY = "objectivesList";
     static constexpr const char* SET_KEY = "objectivesSet";
+    // The most sets a model may hold (the set keys are read as numbers of six digits).
+    static constexpr int MAX_SETS = 999999;
 
     struct Params {
         std::string model = "model/objectives";  // resource path without ".json"
@@ -87,6 +90,9 @@ private:
     // boolean; flags past the model's end are kept.
     TablePtr doneList();
     TablePtr freshList() const;
+    // Saves the store after a completion: at once for the first of a frame, then once more
+    // at the next frame for all the others of a burst.
+    void saveProgress();
     void log(const std::string& line);
 
     App& app_;
@@ -96,6 +102,9 @@ private:
     std::string error_;
     bool loaded_ = false;
     std::vector<ArmedPtr> armed_;
+    std::size_t undone_ = 0;  // armed objectives not completed yet
+    std::int64_t savedFrame_ = -1;
+    platform::ScopedTimer pendingSave_;
     std::shared_ptr<ObjectivesBanner> banner_;
     ListenerRef onData_;
     ListenerRef onTranslations_;  // one however often the model is read

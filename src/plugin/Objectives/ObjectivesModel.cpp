@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
+
+#include "events.hpp"
+#include "framework/events/Events.hpp"
+#include "platform/JsonText.hpp"
+#include "plugin/Objectives/Objectives.hpp"
 
 namespace iq {
 
@@ -15,6 +21,25 @@ using Json = nlohmann::ordered_json;
 struct BadModel : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// How deep a model may nest: sets, records, lists of patterns and their fields.
+constexpr int MAX_DEPTH = 64;
+
+// The event categories the game sends on its bus: the framework's, the application's with
+// and without a table, and the objectives' own.
+bool isGameEvent(const std::string& name) {
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> n;
+        for (const EventNameTable* t :
+             {&builtInEventTable(), &applicationEventTable(), &Objectives::eventTable()})
+            for (const auto& row : *t) n.insert(row.category);
+#define IQ_OBJECTIVES_CATEGORY(constant, type, category, listed, unlisted) n.insert(category);
+        IQ_UNTABLED_EVENTS(IQ_OBJECTIVES_CATEGORY)
+#undef IQ_OBJECTIVES_CATEGORY
+        return n;
+    }();
+    return names.count(name) != 0;
+}
 
 // "1", "2", ... as a positive number; nothing for any other text.
 std::optional<int> positionKey(const std::string& k) {
@@ -63,6 +88,8 @@ std::vector<EventPattern> patterns(const Json& j, const std::string& where) {
             }
         }
         if (p.name.empty()) throw BadModel(where + " holds a pattern without a name");
+        if (!isGameEvent(p.name))
+            throw BadModel(where + " names the event \"" + p.name + "\", which the game never sends");
         out.push_back(std::move(p));
     }
     return out;
@@ -128,8 +155,9 @@ bool patternValueEquals(const Value& eventValue, const Value& patternValue) {
 
 ObjectivesRead readObjectivesModel(std::string_view json, const ObjectiveNamer& namer) {
     ObjectivesRead out;
-    Json root = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    platform::ParsedJson parsed = platform::parseJson(json, MAX_DEPTH);
+    const Json& root = parsed.value;
+    if (!parsed.ok() || !root.is_object()) {
         out.error = "Objectives: Bad JSON file";
         return out;
     }

@@ -8,6 +8,7 @@
 #include "events.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
+#include "framework/core/Math.hpp"
 #include "framework/core/Platform.hpp"
 #include "framework/display/Atlas.hpp"
 #include "framework/display/DisplayMethods.hpp"
@@ -85,7 +86,7 @@ void fitAtMost(platform::DisplayObject& o, double w) {
 int rankOf(App& app) {
     if (auto obj = plugin<Objectives>(app, Objectives::GLOBAL_NAME)) return obj->currentSet();
     Value v = app.data().get(Objectives::SET_KEY);
-    return v.isNumber() ? static_cast<int>(v.asNumber()) : 1;
+    return v.isNumber() ? storedCount(v.asNumber(), 1, Objectives::MAX_SETS, 1) : 1;
 }
 
 double multiplierOf(App& app) {

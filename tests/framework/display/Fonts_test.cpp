@@ -45,6 +45,30 @@ TEST(FontsTest, RecordsAndNames) {
     EXPECT_FALSE(FontRecord::fromValue(Value(Table::record({{"xOffset", 1}}))));
 }
 
+// A record read back from data.txt may hold any offset; a text is never moved further than a
+// nudge (xOffset = 1e300 put it off screen).
+TEST(FontsTest, StoredOffsetsAreHeldToANudge) {
+    struct Case {
+        Value x, y;
+        double wantX, wantY;
+    };
+    const double M = FontRecord::MAX_OFFSET;
+    const Case cases[] = {
+        {1, 4, 1, 4},
+        {1e300, -1e300, M, -M},
+        {-17, 17, -M, M},
+        {Value("1e300"), Value(true), 0, 0},  // no number: no offset
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x.toString());
+        auto r = FontRecord::fromValue(
+            Value(Table::record({{"name", "CasinoHand"}, {"xOffset", c.x}, {"yOffset", c.y}})));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->xOffset, c.wantX);
+        EXPECT_EQ(r->yOffset, c.wantY);
+    }
+}
+
 TEST(FontsTest, TheScriptOfATextIsThatOfItsCharacters) {
     const std::pair<const char*, Script> cases[] = {
         {"Play", Script::Alphabetic},
