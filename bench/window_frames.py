@@ -81,7 +81,7 @@ def run(build, args, script, frames, work):
     rows = {}
     with open(log) as f:
         for line in f:
-            frame, cpu, wall = line.split()
+            frame, cpu, wall = line.split()[:3]
             rows[int(frame)] = (float(cpu), float(wall))
     return rows
 
