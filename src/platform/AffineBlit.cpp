@@ -87,9 +87,19 @@ void affineBlit(const PixelsView& dst, const SourceView& src, const AffineBlitOp
                 y_1 = std::clamp(y_1, sy0, sy1 - 1);
                 const std::uint32_t* r0 = src.pixels + static_cast<std::ptrdiff_t>(y_0) * src.pitch;
                 const std::uint32_t* r1 = src.pixels + static_cast<std::ptrdiff_t>(y_1) * src.pitch;
-                p = mix(mix(r0[x_0], r0[x_1], fx), mix(r1[x_0], r1[x_1], fx), fy);
+                const std::uint32_t p00 = r0[x_0], p01 = r0[x_1], p10 = r1[x_0], p11 = r1[x_1];
+                // Four clear pixels mix to clear; four alike to themselves.
+                if (((p00 | p01 | p10 | p11) >> 24) == 0 && !o.replace) continue;
+                if (p00 == p01 && p00 == p10 && p00 == p11)
+                    p = p00;
+                else
+                    p = mix(mix(p00, p01, fx), mix(p10, p11, fx), fy);
             } else {
                 p = src.pixels[static_cast<std::ptrdiff_t>(v >> 16) * src.pitch + (u >> 16)];
+            }
+            if (o.replace) {
+                row[x] = p;
+                continue;
             }
             std::uint32_t sa = p >> 24;
             if (o.alpha != 255) sa = div255(sa * o.alpha);

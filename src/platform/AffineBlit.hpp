@@ -31,6 +31,7 @@ struct AffineBlitOptions {
     std::uint8_t alpha = 255;
     std::uint8_t modR = 255, modG = 255, modB = 255;
     bool add = false;       // added to what is there, else blended by alpha
+    bool replace = false;   // the source's pixels put in place of what is there, as they are
     bool bilinear = true;   // filtered between source pixels, else the nearest one
     // Device pixels outside this rectangle are left alone.
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "platform/AffineBlit.hpp"
 #include "platform/Engine.hpp"
@@ -59,8 +60,32 @@ Texture::~Texture() {
     if (sdl_) SDL_DestroyTexture(sdl_);
 }
 
+namespace {
+
+// Whether a renderer draws on a graphics card: an OpenGL one on a software rasteriser
+// (Mesa's llvmpipe and the like) does not, and costs more than the software renderer.
+bool drawsOnHardware(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
+        !(info.flags & SDL_RENDERER_ACCELERATED) || !(info.flags & SDL_RENDERER_TARGETTEXTURE))
+        return false;
+    const std::string name = info.name ? info.name : "";
+    if (name == "software") return false;
+    if (name.rfind("opengl", 0) == 0) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* what = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+        if (!what) return false;
+        const std::string device = reinterpret_cast<const char*>(what);
+        for (const char* soft : {"llvmpipe", "softpipe", "Software", "software", "SWR"})
+            if (device.find(soft) != std::string::npos) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 Renderer::Renderer(Engine& e) : engine_(e) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     const auto& o = engine_.options();
@@ -84,8 +109,28 @@ Renderer::Renderer(Engine& e) : engine_(e) {
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
         if (!window_) throw std::runtime_error(std::string("No window: ") + SDL_GetError());
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        copyCacheOn_ = true;
+        // A graphics card draws the window where the desktop has one; without, the software
+        // renderer does (SDL_RENDER_DRIVER, when set, picks the renderer outright).
+        const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
+        if (chosen && *chosen) {
+            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        } else {
+            renderer_ = SDL_CreateRenderer(window_, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (renderer_ && !drawsOnHardware(renderer_)) {
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+            }
+        }
+        if (!renderer_) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        SDL_RendererInfo info{};
+        software_ = !renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+                    (info.flags & SDL_RENDERER_SOFTWARE) ||
+                    std::string(info.name ? info.name : "") == "software";
+        copyCacheOn_ = software_;
     }
     if (!renderer_) throw std::runtime_error(std::string("No renderer: ") + SDL_GetError());
     if (TTF_Init() == 0) ttfStarted_ = true;
@@ -514,23 +559,26 @@ void Renderer::clearCopyCache() {
     for (auto& [key, e] : copies_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     copies_.clear();
+    for (auto& [key, e] : turned_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    turned_.clear();
     copyBytes_ = 0;
 }
 
 // Copies no frame drew go; the others wait for the next frame.
 void Renderer::endCopyFrame() {
     std::erase_if(sources_, [this](const auto& kv) { return kv.second.lastFrame < drawn_; });
-    for (auto it = copies_.begin(); it != copies_.end();) {
-        if (it->second.lastFrame >= drawn_) {
-            ++it;
-            continue;
+    auto unused = [this](const auto& kv) {
+        const CopyEntry& e = kv.second;
+        if (e.lastFrame >= drawn_) return false;
+        if (e.texture) {
+            SDL_DestroyTexture(e.texture);
+            copyBytes_ -= static_cast<std::size_t>(e.w) * e.h * 4;
         }
-        if (it->second.texture) {
-            SDL_DestroyTexture(it->second.texture);
-            copyBytes_ -= static_cast<std::size_t>(it->second.w) * it->second.h * 4;
-        }
-        it = copies_.erase(it);
-    }
+        return true;
+    };
+    std::erase_if(copies_, unused);
+    std::erase_if(turned_, unused);
 }
 
 bool Renderer::cachedCopy(const Texture& tex, const SDL_Rect* src, const SDL_FRect& fr,
@@ -684,6 +732,7 @@ bool Renderer::blitTurned(const Texture& tex, const SDL_Rect* src, const Affine&
     o.bilinear = scale != SDL_ScaleModeNearest;
     o.clipW = screen->w;
     o.clipH = screen->h;
+    if (copyCacheOn_ && drawTurnedCopy(tex, *pixels, o, mode)) return true;
     // What SDL still holds queued goes onto the screen first.
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
@@ -691,6 +740,64 @@ bool Renderer::blitTurned(const Texture& tex, const SDL_Rect* src, const Affine&
                     screen->pitch / 4, screen->format->Amask != 0};
     affineBlit(view, {pixels->data(), tex.width(), tex.height(), tex.width()}, o);
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    return true;
+}
+
+// A turned picture drawn alike two frames running is kept as a copy at its turn and drawn
+// from there while it stays so.
+bool Renderer::drawTurnedCopy(const Texture& tex, const std::vector<std::uint32_t>& pixels,
+                              const AffineBlitOptions& o, BlendMode mode) {
+    constexpr std::size_t MAX_BYTES = 48u << 20;
+    const Affine& m = o.deviceFromSource;
+    const double ix = std::floor(m.tx), iy = std::floor(m.ty);
+    const TurnKey key{tex.serial(), o.srcX, o.srcY, o.srcW, o.srcH, m.a, m.b, m.c, m.d,
+                      m.tx - ix, m.ty - iy, o.bilinear};
+    CopyEntry& e = turned_[key];
+    const std::int64_t last = e.lastFrame;
+    e.lastFrame = drawn_;
+    if (!e.texture) {
+        if (last < 0 || last != drawn_ - 1) return false;
+        // The copy holds the turned picture with its own alpha, placed from the whole pixel
+        // of the offset; its box has a pixel to spare all round.
+        Affine at = m;
+        at.tx -= ix;
+        at.ty -= iy;
+        const Rect box = at.mapRect({static_cast<double>(o.srcX), static_cast<double>(o.srcY),
+                                     static_cast<double>(o.srcW), static_cast<double>(o.srcH)});
+        const int x0 = static_cast<int>(std::floor(box.x)) - 1;
+        const int y0 = static_cast<int>(std::floor(box.y)) - 1;
+        const int W = static_cast<int>(std::ceil(box.right())) + 1 - x0;
+        const int H = static_cast<int>(std::ceil(box.bottom())) + 1 - y0;
+        const std::size_t bytes = static_cast<std::size_t>(W) * H * 4;
+        if (W <= 0 || H <= 0 || W > 8192 || H > 8192 || copyBytes_ + bytes > MAX_BYTES)
+            return false;
+        std::vector<std::uint32_t> copy(static_cast<std::size_t>(W) * H, 0);
+        AffineBlitOptions c = o;
+        c.deviceFromSource = Affine::translate(-x0, -y0) * at;
+        c.replace = true;
+        c.clipX = c.clipY = 0;
+        c.clipW = W;
+        c.clipH = H;
+        affineBlit({copy.data(), W, H, W, true}, {pixels.data(), tex.width(), tex.height(),
+                                                   tex.width()}, c);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, W, H);
+        if (!t) return false;
+        SDL_UpdateTexture(t, nullptr, copy.data(), W * 4);
+        e.texture = t;
+        e.ox = x0;
+        e.oy = y0;
+        e.w = W;
+        e.h = H;
+        copyBytes_ += bytes;
+    }
+    SDL_SetTextureAlphaMod(e.texture, o.alpha);
+    SDL_SetTextureColorMod(e.texture, o.modR, o.modG, o.modB);
+    SDL_SetTextureBlendMode(e.texture, mode == BlendMode::Add ? SDL_BLENDMODE_ADD
+                                                              : SDL_BLENDMODE_BLEND);
+    const SDL_Rect d{static_cast<int>(ix) + e.ox, static_cast<int>(iy) + e.oy, e.w, e.h};
+    SDL_RenderCopy(renderer_, e.texture, nullptr, &d);
+    ++copyHits_;
     return true;
 }
 

@@ -1,6 +1,8 @@
-// Draws the display tree with SDL's software renderer: into a resizable window, with the
-// content area letterboxed at the window's full resolution, or (headless) into a surface
-// that is drawn only when a capture is due. Owns the textures, image and font caches.
+// Draws the display tree with SDL: into a resizable window, with the content area
+// letterboxed at the window's full resolution, on the graphics card where the desktop has
+// one and with the software renderer where it has none; or (headless, software) into a
+// surface that is drawn only when a capture is due. Owns the textures, image and font
+// caches.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,7 @@ namespace iq::platform {
 
 class Engine;
 class Renderer;
+struct AffineBlitOptions;
 
 // A texture made by one renderer. The renderer empties every texture it made before it goes,
 // so an object that outlives it finds its texture invalid and makes a new one if drawn again.
@@ -138,6 +141,8 @@ public:
 
     SDL_Renderer* sdl() const { return renderer_; }
     bool windowed() const { return window_ != nullptr; }
+    // Drawn by SDL's software renderer (always so headless).
+    bool software() const { return software_; }
     // The software renderer scales and turns a picture into a scratch copy every time it is
     // drawn so; with the copy cache on, a picture drawn at the same size and angle two
     // frames running keeps its turned copy until a frame no longer draws it. On by default
@@ -161,6 +166,8 @@ private:
     bool blitTurned(const Texture& tex, const SDL_Rect* src, const Affine& t, const Rect& dst,
                     std::uint8_t alpha, BlendMode mode, const Color& tint);
     const std::vector<std::uint32_t>* sourcePixels(const Texture& tex);
+    bool drawTurnedCopy(const Texture& tex, const std::vector<std::uint32_t>& pixels,
+                        const AffineBlitOptions& o, BlendMode mode);
     bool savePng(const std::filesystem::path& png);
     TexturePtr adopt(SDL_Texture* t, int w, int h);
 
@@ -218,8 +225,18 @@ private:
         std::int64_t lastFrame = -1;
     };
     std::map<std::uint64_t, Source> sources_;  // by texture serial
+    // A turned picture: its texture and part, the linear part of its map to the screen
+    // and the fraction of a pixel its offset has.
+    struct TurnKey {
+        std::uint64_t serial;
+        int sx, sy, sw, sh;
+        double a, b, c, d, fx, fy;
+        bool bilinear;
+        auto operator<=>(const TurnKey&) const = default;
+    };
     bool copyCacheOn_ = false;
     std::map<CopyKey, CopyEntry> copies_;
+    std::map<TurnKey, CopyEntry> turned_;
     std::size_t copyBytes_ = 0;
     std::int64_t copyHits_ = 0;
     std::int64_t drawn_ = 0;  // frames drawn
