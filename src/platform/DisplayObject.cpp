@@ -136,6 +136,8 @@ void DisplayObject::render(Renderer& r, const Affine& parentTransform, double pa
         draw(r, parentTransform, parentAlpha);
 }
 
+bool DisplayObject::covers(const Affine&, double, const Rect&) const { return false; }
+
 void DisplayObject::removeSelf() {
     if (removed_) return;
     removed_ = true;

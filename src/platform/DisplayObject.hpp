@@ -133,6 +133,10 @@ public:
     // Draws the object's own picture (and a group's children) with the given parent
     // transform and alpha, ignoring the mask.
     virtual void draw(Renderer& r, const Affine& parentTransform, double parentAlpha) = 0;
+    // True when what render() would draw hides every pixel of the device rectangle area
+    // (opaque, unblended and whole there), so that whatever was drawn before it there need
+    // not be drawn at all. A conservative answer: false unless known.
+    virtual bool covers(const Affine& parentTransform, double parentAlpha, const Rect& area) const;
 
 protected:
     friend class Group;

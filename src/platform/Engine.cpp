@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <thread>
 
 #include "platform/Audio.hpp"
@@ -19,6 +22,7 @@
 #include "platform/SystemInfo.hpp"
 #include "platform/Timers.hpp"
 #include "platform/Tweens.hpp"
+#include "platform/VideoPlayer.hpp"
 
 namespace iq::platform {
 
@@ -93,12 +97,60 @@ void Engine::pollWindowEvents() {
     while (SDL_PollEvent(&ev)) input_->handleSdlEvent(ev);
 }
 
+namespace {
+
+// A developer's record of what each frame cost: with IQ_FRAME_CPU_LOG=FILE every frame adds
+// a line "frame cpu_ms wall_ms video_ms", the process's CPU time (all its threads) and the
+// wall time from the start of that frame to the start of the next (the window's wait
+// included), and where the video playing stands ("-" when none plays).
+class FrameCostLog {
+public:
+    FrameCostLog() {
+        const char* path = std::getenv("IQ_FRAME_CPU_LOG");
+        if (path && *path) file_ = std::fopen(path, "w");
+        if (file_) read(cpu_, wall_);
+    }
+    ~FrameCostLog() {
+        if (file_) std::fclose(file_);
+    }
+    FrameCostLog(const FrameCostLog&) = delete;
+    FrameCostLog& operator=(const FrameCostLog&) = delete;
+    void frameDone(std::int64_t frame, const VideoPlayer& video) {
+        if (!file_) return;
+        double cpu = 0, wall = 0;
+        read(cpu, wall);
+        char at[32] = "-";
+        if (video.playing()) std::snprintf(at, sizeof at, "%.1f", video.positionMs());
+        std::fprintf(file_, "%lld %.3f %.3f %s\n", static_cast<long long>(frame), cpu - cpu_,
+                     wall - wall_, at);
+        cpu_ = cpu;
+        wall_ = wall;
+    }
+
+private:
+    static double ms(const timespec& t) { return t.tv_sec * 1e3 + t.tv_nsec / 1e6; }
+    static void read(double& cpu, double& wall) {
+        timespec c{}, w{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c);
+        clock_gettime(CLOCK_MONOTONIC, &w);
+        cpu = ms(c);
+        wall = ms(w);
+    }
+    std::FILE* file_ = nullptr;
+    double cpu_ = 0, wall_ = 0;
+};
+
+}  // namespace
+
 void Engine::run(std::int64_t maxFrames) {
     std::int64_t ran = 0;
     auto more = [&] { return !quitRequested_ && (maxFrames < 0 || ran < maxFrames); };
+    FrameCostLog costs;
     if (opts_.headless) {
         while (more()) {
+            const std::int64_t frame = clock_.frame();
             step();
+            costs.frameDone(frame, native_->video());
             ++ran;
         }
         return;
@@ -109,6 +161,7 @@ void Engine::run(std::int64_t maxFrames) {
         std::chrono::duration<double>(1.0 / FRAMES_PER_SECOND));
     auto next = WallClock::now();
     while (more()) {
+        const std::int64_t frame = clock_.frame();
         pollWindowEvents();
         step();
         ++ran;
@@ -118,6 +171,7 @@ void Engine::run(std::int64_t maxFrames) {
             std::this_thread::sleep_until(next);
         else if (now - next > period * MAX_CATCH_UP)
             next = now;  // too far behind: drop the lost time instead of racing
+        costs.frameDone(frame, native_->video());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Group.hpp"
 
+#include "platform/Renderer.hpp"
+
 #include <algorithm>
 
 namespace iq::platform {
@@ -61,7 +63,20 @@ void Group::draw(Renderer& r, const Affine& parentTransform, double parentAlpha)
     double a = parentAlpha * alpha;
     // Copy: drawing never changes the tree, but be safe against re-entrant removal.
     auto kids = children_;
-    for (const auto& c : kids) c->render(r, t, a);
+    // What lies under a child that hides the whole target is never seen: drawing starts there.
+    const Rect area = r.targetArea();
+    std::size_t first = kids.size();
+    while (first > 0 && !kids[first - 1]->covers(t, a, area)) --first;
+    if (first > 0) --first;
+    for (std::size_t i = first; i < kids.size(); ++i) kids[i]->render(r, t, a);
+}
+
+bool Group::covers(const Affine& parentTransform, double parentAlpha, const Rect& area) const {
+    if (!isVisible || removed_ || mask || alpha * parentAlpha < 1) return false;
+    const Affine t = parentTransform * localTransform();
+    for (const auto& c : children_)
+        if (c->covers(t, parentAlpha * alpha, area)) return true;
+    return false;
 }
 
 void Group::removeChildren() {

@@ -33,6 +33,7 @@ public:
     Rect localBounds() const override;  // union of the children's bounds
     bool hitTest(double cx, double cy) const override;
     void draw(Renderer& r, const Affine& parentTransform, double parentAlpha) override;
+    bool covers(const Affine& parentTransform, double parentAlpha, const Rect& area) const override;
 
     // Removes every child (each marked removed).
     void removeChildren();

@@ -83,16 +83,18 @@ void drawMasked(Renderer& r, DisplayObject& obj, const Affine& parentTransform,
     int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return;
 
+    // The pixel buffers are kept from one masked drawing to the next.
+    static std::vector<std::uint32_t> px, darken;
     r.pushLayer(x0, y0, w, h);
     obj.draw(r, Affine::translate(-x0, -y0) * parentTransform, parentAlpha);
-    std::vector<std::uint32_t> px = r.popLayer();
+    r.popLayer(px);
     if (px.empty()) return;
 
     // Drawn onto a transparent layer, the pixels hold colour already multiplied by alpha
     // (additive drawing adds colour and leaves alpha). The layer goes onto the screen the
     // same way: the screen is darkened by the layer's alpha, then its colour is added.
     const Affine inv = t.inverse();
-    std::vector<std::uint32_t> darken(px.size(), 0xFFFFFFFFu);
+    darken.assign(px.size(), 0xFFFFFFFFu);
     bool any = false;
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
+#include "platform/AffineBlit.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Files.hpp"
 #include "platform/Group.hpp"
@@ -57,8 +60,32 @@ Texture::~Texture() {
     if (sdl_) SDL_DestroyTexture(sdl_);
 }
 
+namespace {
+
+// Whether a renderer draws on a graphics card: an OpenGL one on a software rasteriser
+// (Mesa's llvmpipe and the like) does not, and costs more than the software renderer.
+bool drawsOnHardware(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
+        !(info.flags & SDL_RENDERER_ACCELERATED) || !(info.flags & SDL_RENDERER_TARGETTEXTURE))
+        return false;
+    const std::string name = info.name ? info.name : "";
+    if (name == "software") return false;
+    if (name.rfind("opengl", 0) == 0) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* what = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+        if (!what) return false;
+        const std::string device = reinterpret_cast<const char*>(what);
+        for (const char* soft : {"llvmpipe", "softpipe", "Software", "software", "SWR"})
+            if (device.find(soft) != std::string::npos) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 Renderer::Renderer(Engine& e) : engine_(e) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     const auto& o = engine_.options();
@@ -82,7 +109,28 @@ Renderer::Renderer(Engine& e) : engine_(e) {
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
         if (!window_) throw std::runtime_error(std::string("No window: ") + SDL_GetError());
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        // A graphics card draws the window where the desktop has one; without, the software
+        // renderer does (SDL_RENDER_DRIVER, when set, picks the renderer outright).
+        const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
+        if (chosen && *chosen) {
+            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        } else {
+            renderer_ = SDL_CreateRenderer(window_, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (renderer_ && !drawsOnHardware(renderer_)) {
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+            }
+        }
+        if (!renderer_) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        SDL_RendererInfo info{};
+        software_ = !renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+                    (info.flags & SDL_RENDERER_SOFTWARE) ||
+                    std::string(info.name ? info.name : "") == "software";
+        copyCacheOn_ = software_;
     }
     if (!renderer_) throw std::runtime_error(std::string("No renderer: ") + SDL_GetError());
     if (TTF_Init() == 0) ttfStarted_ = true;
@@ -100,7 +148,9 @@ Renderer::~Renderer() {
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
     if (ttfStarted_) TTF_Quit();
-    for (auto& l : layers_) SDL_DestroyTexture(l.target);
+    clearCopyCache();
+    for (auto& sp : spares_) SDL_DestroyTexture(sp.texture);
+    spares_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -154,6 +204,9 @@ void Renderer::drawStage() {
     if (root) root->render(*this, letterbox().contentToDevice(), 1.0);
     // A mask that failed half-way must not leave later drawing in its layer.
     while (!layers_.empty()) popLayer();
+    endCopyFrame();
+    endSpareFrame();
+    ++drawn_;
 }
 
 bool Renderer::savePng(const std::filesystem::path& png) {
@@ -211,6 +264,7 @@ Color Renderer::readPixel(int x, int y) {
 TexturePtr Renderer::adopt(SDL_Texture* t, int w, int h) {
     if (!t) return nullptr;
     auto out = std::make_shared<Texture>(Texture::Key{}, t, this, w, h);
+    out->serial_ = nextSerial_++;
     if (textures_.size() >= pruneAt_) {
         std::erase_if(textures_, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
         pruneAt_ = std::max<std::size_t>(256, textures_.size() * 2);
@@ -264,6 +318,25 @@ std::uint64_t Renderer::textureBytes() const {
     return bytes;
 }
 
+TexturePtr Renderer::pixelTexture(int w, int h, bool opaque) {
+    if (w <= 0 || h <= 0) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    auto out = adopt(t, w, h);
+    if (out) out->opaque_ = opaque;
+    return out;
+}
+
+void Renderer::updatePixels(Texture& tex, const void* argb, int pitch) {
+    if (!tex.validFor(*this)) return;
+    SDL_UpdateTexture(tex.sdl(), nullptr, argb, pitch);
+    tex.serial_ = nextSerial_++;
+}
+
 TexturePtr Renderer::imageTexture(const std::filesystem::path& path) {
     const std::string key = path.string();
     if (auto it = images_.find(key); it != images_.end()) return it->second;
@@ -294,6 +367,32 @@ TTF_Font* Renderer::font(const std::string& path, int pixelSize, bool emboldened
     return f;
 }
 
+Rect Renderer::targetArea() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {0, 0, static_cast<double>(w), static_cast<double>(h)};
+}
+
+namespace {
+
+// Whether any of the device box of dst under t falls on the target.
+bool onTarget(const Affine& t, const Rect& dst, const Rect& area) {
+    const Point p[4] = {t.apply(dst.x, dst.y), t.apply(dst.right(), dst.y),
+                        t.apply(dst.x, dst.bottom()), t.apply(dst.right(), dst.bottom())};
+    double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Point& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    // A pixel of slack for the renderer's rounding.
+    return x1 >= area.x - 1 && y1 >= area.y - 1 && x0 <= area.right() + 1 &&
+           y0 <= area.bottom() + 1;
+}
+
+}  // namespace
+
 void Renderer::fillRect(const Rect& d, const Color& c, double alpha, BlendMode mode) {
     const Uint8 a = Color::byte(c.a * alpha);
     if (a == 0 && mode == BlendMode::Normal) return;
@@ -318,6 +417,9 @@ void Renderer::drawTriangles(const std::vector<SDL_Vertex>& v, const Texture* te
 void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, const Affine& t,
                            const Rect& dst, double alpha, BlendMode mode, const Color& tint) {
     if (!tex.validFor(*this) || alpha <= 0) return;
+    // Nothing of it would land on the target: the software renderer still turns and scales
+    // a picture before it finds that out.
+    if (!onTarget(t, dst, targetArea())) return;
     SDL_Texture* s = tex.sdl();
     const Uint8 a = Color::byte(alpha * 255);
     SDL_SetTextureAlphaMod(s, a);
@@ -338,12 +440,17 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, const Affine
             const bool nearOne = sw > 0 && sh > 0 && std::abs(d.w / sw - 1) <= 0.02 &&
                                  std::abs(d.h / sh - 1) <= 0.02;
             SDL_SetTextureScaleMode(s, nearOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-            SDL_RenderCopyF(renderer_, s, src, &fr);
+            const bool scaled = static_cast<int>(fr.w) != sw || static_cast<int>(fr.h) != sh;
+            if (!scaled || !cachedCopy(tex, src, fr, 0, 0, nearOne))
+                SDL_RenderCopyF(renderer_, s, src, &fr);
             return;
         }
-        SDL_RenderCopyExF(renderer_, s, src, &fr, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (!cachedCopy(tex, src, fr, 0, flip, false))
+            SDL_RenderCopyExF(renderer_, s, src, &fr, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
         return;
     }
+    if (blitTurned(tex, src, t, dst, a, mode, tint)) return;
     const bool orthogonal = std::abs(t.a * t.c + t.b * t.d) < 1e-6 && t.determinant() > 0;
     if (orthogonal) {
         double sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
@@ -351,7 +458,8 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, const Affine
         double w = dst.w * sx, h = dst.h * sy;
         SDL_FRect fr{px(c.x - w / 2), px(c.y - h / 2), px(w), px(h)};
         double deg = std::atan2(t.b, t.a) * 180.0 / M_PI;
-        SDL_RenderCopyExF(renderer_, s, src, &fr, deg, nullptr, SDL_FLIP_NONE);
+        if (!cachedCopy(tex, src, fr, deg, 0, false))
+            SDL_RenderCopyExF(renderer_, s, src, &fr, deg, nullptr, SDL_FLIP_NONE);
         return;
     }
     // Skewed (a rotated parent with an uneven scale): two textured triangles.
@@ -373,13 +481,40 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, const Affine
     SDL_RenderGeometry(renderer_, s, v.data(), 6, nullptr, 0);
 }
 
+SDL_Texture* Renderer::spareTexture(int w, int h, int access) {
+    for (auto& sp : spares_)
+        if (!sp.busy && sp.w == w && sp.h == h && sp.access == access) {
+            sp.busy = sp.usedThisFrame = true;
+            return sp.texture;
+        }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, w, h);
+    if (t) spares_.push_back({t, w, h, access, true, true});
+    return t;
+}
+
+// Free for another use; a texture that no use of a frame asked for goes at its end.
+void Renderer::giveBack(SDL_Texture* t) {
+    for (auto& sp : spares_)
+        if (sp.texture == t) sp.busy = false;
+}
+
+void Renderer::endSpareFrame() {
+    std::erase_if(spares_, [](Spare& sp) {
+        if (sp.usedThisFrame || sp.busy) {
+            sp.usedThisFrame = false;
+            return false;
+        }
+        SDL_DestroyTexture(sp.texture);
+        return true;
+    });
+}
+
 void Renderer::pushLayer(int x, int y, int w, int h) {
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_TARGET, std::max(1, w),
-                                            std::max(1, h));
+    SDL_Texture* target = spareTexture(std::max(1, w), std::max(1, h), SDL_TEXTUREACCESS_TARGET);
     Layer l{target, SDL_GetRenderTarget(renderer_), x, y, w, h, pixelWidth(), pixelHeight()};
     layers_.push_back(l);
     if (!target) return;
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -388,31 +523,292 @@ void Renderer::pushLayer(int x, int y, int w, int h) {
 
 std::vector<std::uint32_t> Renderer::popLayer() {
     std::vector<std::uint32_t> out;
-    if (layers_.empty()) return out;
+    popLayer(out);
+    return out;
+}
+
+void Renderer::popLayer(std::vector<std::uint32_t>& out) {
+    out.clear();
+    if (layers_.empty()) return;
     Layer l = layers_.back();
     layers_.pop_back();
     if (l.target) {
         out.assign(static_cast<std::size_t>(l.w) * static_cast<std::size_t>(l.h), 0);
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), l.w * 4);
         SDL_SetRenderTarget(renderer_, l.previous);
-        SDL_DestroyTexture(l.target);
+        giveBack(l.target);
     }
-    return out;
 }
 
 void Renderer::drawPixels(int x, int y, int w, int h, const std::vector<std::uint32_t>& argb,
                           PixelOp op) {
     if (w <= 0 || h <= 0 || argb.size() < static_cast<std::size_t>(w) * h) return;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* t = spareTexture(w, h, SDL_TEXTUREACCESS_STATIC);
     if (!t) return;
+    // SDL draws what was queued with this texture before its pixels change.
     SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureBlendMode(t, op == PixelOp::Multiply ? SDL_BLENDMODE_MOD
                                : op == PixelOp::Add    ? SDL_BLENDMODE_ADD
                                                        : SDL_BLENDMODE_BLEND);
     SDL_Rect d{x, y, w, h};
     SDL_RenderCopy(renderer_, t, nullptr, &d);
-    SDL_DestroyTexture(t);
+    giveBack(t);
+}
+
+// --- the copy cache ------------------------------------------------------------------------
+
+void Renderer::setCopyCache(bool on) {
+    copyCacheOn_ = on;
+    if (!on) clearCopyCache();
+}
+
+void Renderer::clearCopyCache() {
+    sources_.clear();
+    for (auto& [key, e] : copies_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    copies_.clear();
+    for (auto& [key, e] : turned_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    turned_.clear();
+    copyBytes_ = 0;
+}
+
+// Copies no frame drew go; the others wait for the next frame.
+void Renderer::endCopyFrame() {
+    std::erase_if(sources_, [this](const auto& kv) { return kv.second.lastFrame < drawn_; });
+    auto unused = [this](const auto& kv) {
+        const CopyEntry& e = kv.second;
+        if (e.lastFrame >= drawn_) return false;
+        if (e.texture) {
+            SDL_DestroyTexture(e.texture);
+            copyBytes_ -= static_cast<std::size_t>(e.w) * e.h * 4;
+        }
+        return true;
+    };
+    std::erase_if(copies_, unused);
+    std::erase_if(turned_, unused);
+}
+
+bool Renderer::cachedCopy(const Texture& tex, const SDL_Rect* src, const SDL_FRect& fr,
+                          double deg, int flip, bool nearest) {
+    if (!copyCacheOn_) return false;
+    constexpr std::size_t MAX_BYTES = 48u << 20;
+    SDL_Texture* s = tex.sdl();
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(s, &mode);
+    nearest = nearest || mode == SDL_ScaleModeNearest;
+    const SDL_Rect whole{0, 0, tex.width(), tex.height()};
+    const SDL_Rect& r = src ? *src : whole;
+    // The renderer places a copy by the whole pixels of its rectangle and turns it about
+    // the rectangle's own centre, so a copy made at the origin fits any place.
+    float fw = fr.w, fh = fr.h;
+    int bw = 0, bh = 0;
+    std::memcpy(&bw, &fw, sizeof bw);
+    std::memcpy(&bh, &fh, sizeof bh);
+    const CopyKey key{tex.serial(), r.x, r.y, r.w, r.h, bw, bh, deg, flip, nearest};
+    CopyEntry& e = copies_[key];
+    const std::int64_t last = e.lastFrame;
+    e.lastFrame = drawn_;
+    if (!e.texture) {
+        // Made the second frame running that draws it alike; a picture on the move is drawn
+        // directly, as it would be without the cache.
+        if (last != drawn_ - 1 || last < 0) return false;
+        const int w = static_cast<int>(fw), h = static_cast<int>(fh);
+        if (w <= 0 || h <= 0) return false;
+        const double rad = deg * M_PI / 180.0;
+        const double c = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
+        const int W = deg == 0 ? w : static_cast<int>(std::ceil(w * c + h * sn)) + 4;
+        const int H = deg == 0 ? h : static_cast<int>(std::ceil(w * sn + h * c)) + 4;
+        const std::size_t bytes = static_cast<std::size_t>(W) * H * 4;
+        if (copyBytes_ + bytes > MAX_BYTES) return false;
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, W, H);
+        if (!t) return false;
+        Uint8 am = 255, cr = 255, cg = 255, cb = 255;
+        SDL_BlendMode bm = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureAlphaMod(s, &am);
+        SDL_GetTextureColorMod(s, &cr, &cg, &cb);
+        SDL_GetTextureBlendMode(s, &bm);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, t);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureAlphaMod(s, 255);
+        SDL_SetTextureColorMod(s, 255, 255, 255);
+        SDL_SetTextureBlendMode(s, SDL_BLENDMODE_NONE);
+        e.ox = (W - w) / 2;
+        e.oy = (H - h) / 2;
+        const SDL_FRect at{static_cast<float>(e.ox), static_cast<float>(e.oy), fw, fh};
+        if (deg == 0 && flip == 0)
+            SDL_RenderCopyF(renderer_, s, src, &at);
+        else
+            SDL_RenderCopyExF(renderer_, s, src, &at, deg, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        SDL_SetRenderTarget(renderer_, previous);
+        SDL_SetTextureAlphaMod(s, am);
+        SDL_SetTextureColorMod(s, cr, cg, cb);
+        SDL_SetTextureBlendMode(s, bm);
+        e.texture = t;
+        e.w = W;
+        e.h = H;
+        copyBytes_ += bytes;
+    }
+    Uint8 am = 255, cr = 255, cg = 255, cb = 255;
+    SDL_BlendMode bm = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureAlphaMod(s, &am);
+    SDL_GetTextureColorMod(s, &cr, &cg, &cb);
+    SDL_GetTextureBlendMode(s, &bm);
+    // A turned copy has empty corners: it is blended even where the picture is opaque.
+    if (bm == SDL_BLENDMODE_NONE && (deg != 0 || flip != 0)) bm = SDL_BLENDMODE_BLEND;
+    SDL_SetTextureAlphaMod(e.texture, am);
+    SDL_SetTextureColorMod(e.texture, cr, cg, cb);
+    SDL_SetTextureBlendMode(e.texture, bm);
+    const SDL_Rect d{static_cast<int>(fr.x) - e.ox, static_cast<int>(fr.y) - e.oy, e.w, e.h};
+    SDL_RenderCopy(renderer_, e.texture, nullptr, &d);
+    ++copyHits_;
+    return true;
+}
+
+// --- turned pictures ---------------------------------------------------------------------
+
+const std::vector<std::uint32_t>* Renderer::sourcePixels(const Texture& tex) {
+    auto it = sources_.find(tex.serial());
+    if (it == sources_.end()) {
+        // Read back once: the texture drawn as it is into a layer of its own size.
+        const int w = tex.width(), h = tex.height();
+        SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!target) return nullptr;
+        SDL_Texture* s = tex.sdl();
+        Uint8 am = 255, cr = 255, cg = 255, cb = 255;
+        SDL_BlendMode bm = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureAlphaMod(s, &am);
+        SDL_GetTextureColorMod(s, &cr, &cg, &cb);
+        SDL_GetTextureBlendMode(s, &bm);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_SetTextureAlphaMod(s, 255);
+        SDL_SetTextureColorMod(s, 255, 255, 255);
+        SDL_SetTextureBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, s, nullptr, nullptr);
+        Source src;
+        src.pixels.resize(static_cast<std::size_t>(w) * h);
+        const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                             src.pixels.data(), w * 4) == 0;
+        SDL_SetRenderTarget(renderer_, previous);
+        SDL_DestroyTexture(target);
+        SDL_SetTextureAlphaMod(s, am);
+        SDL_SetTextureColorMod(s, cr, cg, cb);
+        SDL_SetTextureBlendMode(s, bm);
+        if (!ok) return nullptr;
+        it = sources_.emplace(tex.serial(), std::move(src)).first;
+    }
+    it->second.lastFrame = drawn_;
+    return &it->second.pixels;
+}
+
+bool Renderer::blitTurned(const Texture& tex, const SDL_Rect* src, const Affine& t,
+                          const Rect& dst, std::uint8_t alpha, BlendMode mode,
+                          const Color& tint) {
+    if (!software_ || !layers_.empty() || dst.w <= 0 || dst.h <= 0) return false;
+    SDL_Surface* screen = window_ ? SDL_GetWindowSurface(window_) : surface_;
+    if (!screen || screen->format->BytesPerPixel != 4 || screen->format->Rmask != 0x00FF0000u ||
+        screen->format->Gmask != 0x0000FF00u || screen->format->Bmask != 0x000000FFu)
+        return false;
+    const std::vector<std::uint32_t>* pixels = sourcePixels(tex);
+    if (!pixels) return false;
+    const SDL_Rect whole{0, 0, tex.width(), tex.height()};
+    const SDL_Rect& r = src ? *src : whole;
+    if (r.w <= 0 || r.h <= 0) return false;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(tex.sdl(), &scale);
+    AffineBlitOptions o;
+    // Source pixel (u, v) lies at local point dst.x + (u - r.x) * dst.w / r.w.
+    o.deviceFromSource = t * Affine::translate(dst.x, dst.y) *
+                         Affine::scale(dst.w / r.w, dst.h / r.h) *
+                         Affine::translate(-r.x, -r.y);
+    o.srcX = r.x;
+    o.srcY = r.y;
+    o.srcW = r.w;
+    o.srcH = r.h;
+    o.alpha = alpha;
+    o.modR = Color::byte(tint.r);
+    o.modG = Color::byte(tint.g);
+    o.modB = Color::byte(tint.b);
+    o.add = mode == BlendMode::Add;
+    o.bilinear = scale != SDL_ScaleModeNearest;
+    o.clipW = screen->w;
+    o.clipH = screen->h;
+    if (copyCacheOn_ && drawTurnedCopy(tex, *pixels, o, mode)) return true;
+    // What SDL still holds queued goes onto the screen first.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+    PixelsView view{static_cast<std::uint32_t*>(screen->pixels), screen->w, screen->h,
+                    screen->pitch / 4, screen->format->Amask != 0};
+    affineBlit(view, {pixels->data(), tex.width(), tex.height(), tex.width()}, o);
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    return true;
+}
+
+// A turned picture drawn alike two frames running is kept as a copy at its turn and drawn
+// from there while it stays so.
+bool Renderer::drawTurnedCopy(const Texture& tex, const std::vector<std::uint32_t>& pixels,
+                              const AffineBlitOptions& o, BlendMode mode) {
+    constexpr std::size_t MAX_BYTES = 48u << 20;
+    const Affine& m = o.deviceFromSource;
+    const double ix = std::floor(m.tx), iy = std::floor(m.ty);
+    const TurnKey key{tex.serial(), o.srcX, o.srcY, o.srcW, o.srcH, m.a, m.b, m.c, m.d,
+                      m.tx - ix, m.ty - iy, o.bilinear};
+    CopyEntry& e = turned_[key];
+    const std::int64_t last = e.lastFrame;
+    e.lastFrame = drawn_;
+    if (!e.texture) {
+        if (last < 0 || last != drawn_ - 1) return false;
+        // The copy holds the turned picture with its own alpha, placed from the whole pixel
+        // of the offset; its box has a pixel to spare all round.
+        Affine at = m;
+        at.tx -= ix;
+        at.ty -= iy;
+        const Rect box = at.mapRect({static_cast<double>(o.srcX), static_cast<double>(o.srcY),
+                                     static_cast<double>(o.srcW), static_cast<double>(o.srcH)});
+        const int x0 = static_cast<int>(std::floor(box.x)) - 1;
+        const int y0 = static_cast<int>(std::floor(box.y)) - 1;
+        const int W = static_cast<int>(std::ceil(box.right())) + 1 - x0;
+        const int H = static_cast<int>(std::ceil(box.bottom())) + 1 - y0;
+        const std::size_t bytes = static_cast<std::size_t>(W) * H * 4;
+        if (W <= 0 || H <= 0 || W > 8192 || H > 8192 || copyBytes_ + bytes > MAX_BYTES)
+            return false;
+        std::vector<std::uint32_t> copy(static_cast<std::size_t>(W) * H, 0);
+        AffineBlitOptions c = o;
+        c.deviceFromSource = Affine::translate(-x0, -y0) * at;
+        c.replace = true;
+        c.clipX = c.clipY = 0;
+        c.clipW = W;
+        c.clipH = H;
+        affineBlit({copy.data(), W, H, W, true}, {pixels.data(), tex.width(), tex.height(),
+                                                   tex.width()}, c);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, W, H);
+        if (!t) return false;
+        SDL_UpdateTexture(t, nullptr, copy.data(), W * 4);
+        e.texture = t;
+        e.ox = x0;
+        e.oy = y0;
+        e.w = W;
+        e.h = H;
+        copyBytes_ += bytes;
+    }
+    SDL_SetTextureAlphaMod(e.texture, o.alpha);
+    SDL_SetTextureColorMod(e.texture, o.modR, o.modG, o.modB);
+    SDL_SetTextureBlendMode(e.texture, mode == BlendMode::Add ? SDL_BLENDMODE_ADD
+                                                              : SDL_BLENDMODE_BLEND);
+    const SDL_Rect d{static_cast<int>(ix) + e.ox, static_cast<int>(iy) + e.oy, e.w, e.h};
+    SDL_RenderCopy(renderer_, e.texture, nullptr, &d);
+    ++copyHits_;
+    return true;
 }
 
 }  // namespace iq::platform

@@ -1,6 +1,8 @@
-// Draws the display tree with SDL's software renderer: into a resizable window, with the
-// content area letterboxed at the window's full resolution, or (headless) into a surface
-// that is drawn only when a capture is due. Owns the textures, image and font caches.
+// Draws the display tree with SDL: into a resizable window, with the content area
+// letterboxed at the window's full resolution, on the graphics card where the desktop has
+// one and with the software renderer where it has none; or (headless, software) into a
+// surface that is drawn only when a capture is due. Owns the textures, image and font
+// caches.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +27,14 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_Rect;
+struct SDL_FRect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace iq::platform {
 
 class Engine;
 class Renderer;
+struct AffineBlitOptions;
 
 // A texture made by one renderer. The renderer empties every texture it made before it goes,
 // so an object that outlives it finds its texture invalid and makes a new one if drawn again.
@@ -50,6 +54,8 @@ public:
     // Every pixel is fully opaque (a picture without an alpha channel, or one whose alpha
     // is 255 throughout): drawn whole and untinted, it needs no blending.
     bool opaque() const { return opaque_; }
+    // A number no other texture of the run has had (a freed texture's address may return).
+    std::uint64_t serial() const { return serial_; }
 
 private:
     friend class Renderer;
@@ -57,6 +63,7 @@ private:
     const Renderer* owner_;
     int width_, height_;
     bool opaque_ = false;
+    std::uint64_t serial_ = 0;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
@@ -102,10 +109,16 @@ public:
     TexturePtr textureFromSurface(SDL_Surface* s);
     // What the textures this renderer made and that are still in use hold: four bytes a pixel.
     std::uint64_t textureBytes() const;
+    // A texture whose pixels are replaced as they change (a video's pictures): w x h,
+    // ARGB8888; each replacement counts as a new picture for the copy cache.
+    TexturePtr pixelTexture(int w, int h, bool opaque);
+    void updatePixels(Texture& tex, const void* argb, int pitch);
     // A font at a pixel size, opened once per (path, size, emboldened); null when it cannot
     // be opened. An emboldened font draws its strokes thicker (the face's own bold stand-in).
     TTF_Font* font(const std::string& path, int pixelSize, bool emboldened = false);
 
+    // The device rectangle drawing goes to now: the screen, or the layer being drawn.
+    Rect targetArea() const;
     // Drawing primitives for the display objects, in device pixels.
     void fillRect(const Rect& device, const Color& c, double alpha, BlendMode mode);
     void drawTriangles(const std::vector<SDL_Vertex>& v, const Texture* tex, BlendMode mode);
@@ -116,6 +129,8 @@ public:
     // device rectangle until popLayer, which hands back its pixels (ARGB, row by row).
     void pushLayer(int x, int y, int w, int h);
     std::vector<std::uint32_t> popLayer();
+    // The same into a buffer the caller keeps, so that its room is used again.
+    void popLayer(std::vector<std::uint32_t>& out);
     // Puts pixels on the current target: blended by their alpha, multiplying what is there,
     // or added to it.
     enum class PixelOp { Blend, Multiply, Add };
@@ -128,9 +143,33 @@ public:
 
     SDL_Renderer* sdl() const { return renderer_; }
     bool windowed() const { return window_ != nullptr; }
+    // Drawn by SDL's software renderer (always so headless).
+    bool software() const { return software_; }
+    // The software renderer scales and turns a picture into a scratch copy every time it is
+    // drawn so; with the copy cache on, a picture drawn at the same size and angle two
+    // frames running keeps its turned copy until a frame no longer draws it. On by default
+    // in a software-rendered window; headless captures draw every picture afresh.
+    bool copyCacheOn() const { return copyCacheOn_; }
+    void setCopyCache(bool on);
+    // Pixels held by the copy cache, and how many of the draws it served (for tests).
+    std::size_t copyCacheBytes() const { return copyBytes_; }
+    std::int64_t copyCacheHits() const { return copyHits_; }
 
 private:
     void drawStage();
+    // Draws through the copy cache when it holds (or may now make) this copy; false when
+    // the caller must draw it directly.
+    bool cachedCopy(const Texture& tex, const SDL_Rect* src, const SDL_FRect& fr, double deg,
+                    int flip, bool nearest);
+    void endCopyFrame();
+    void clearCopyCache();
+    // Draws a turned or slanted picture straight into the screen's pixels (software
+    // rendering, no layer open); false when it cannot.
+    bool blitTurned(const Texture& tex, const SDL_Rect* src, const Affine& t, const Rect& dst,
+                    std::uint8_t alpha, BlendMode mode, const Color& tint);
+    const std::vector<std::uint32_t>* sourcePixels(const Texture& tex);
+    bool drawTurnedCopy(const Texture& tex, const std::vector<std::uint32_t>& pixels,
+                        const AffineBlitOptions& o, BlendMode mode);
     bool savePng(const std::filesystem::path& png);
     TexturePtr adopt(SDL_Texture* t, int w, int h);
 
@@ -154,6 +193,56 @@ private:
         int screenW, screenH;  // the screen's size when the layer was pushed
     };
     std::vector<Layer> layers_;
+    // Layer targets and pixel textures are kept for the next frame while their size holds.
+    struct Spare {
+        SDL_Texture* texture;
+        int w, h;
+        int access;
+        bool busy;           // handed out and not given back yet
+        bool usedThisFrame;  // asked for by the frame being drawn
+    };
+    std::vector<Spare> spares_;
+    SDL_Texture* spareTexture(int w, int h, int access);
+    void giveBack(SDL_Texture* t);
+    void endSpareFrame();
+
+    struct CopyKey {
+        std::uint64_t serial;
+        int sx, sy, sw, sh;
+        int w, h;
+        double deg;
+        int flip;
+        bool nearest;
+        auto operator<=>(const CopyKey&) const = default;
+    };
+    struct CopyEntry {
+        SDL_Texture* texture = nullptr;  // null until drawn alike two frames running
+        int ox = 0, oy = 0;              // where the picture's own rectangle lies in it
+        int w = 0, h = 0;
+        std::int64_t lastFrame = -1;
+    };
+    bool software_ = true;
+    struct Source {
+        std::vector<std::uint32_t> pixels;
+        std::int64_t lastFrame = -1;
+    };
+    std::map<std::uint64_t, Source> sources_;  // by texture serial
+    // A turned picture: its texture and part, the linear part of its map to the screen
+    // and the fraction of a pixel its offset has.
+    struct TurnKey {
+        std::uint64_t serial;
+        int sx, sy, sw, sh;
+        double a, b, c, d, fx, fy;
+        bool bilinear;
+        auto operator<=>(const TurnKey&) const = default;
+    };
+    bool copyCacheOn_ = false;
+    std::map<CopyKey, CopyEntry> copies_;
+    std::map<TurnKey, CopyEntry> turned_;
+    std::size_t copyBytes_ = 0;
+    std::int64_t copyHits_ = 0;
+    std::int64_t drawn_ = 0;  // frames drawn
+    std::uint64_t nextSerial_ = 1;
 };
 
 }  // namespace iq::platform

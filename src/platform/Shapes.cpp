@@ -166,6 +166,20 @@ void Rectangle::draw(Renderer& r, const Affine& parentTransform, double parentAl
     drawCached(r, t, a);
 }
 
+bool Rectangle::covers(const Affine& parentTransform, double parentAlpha,
+                       const Rect& area) const {
+    if (!isVisible || removed_ || mask || blendMode != BlendMode::Normal) return false;
+    // Only a plain fill drawn opaque as an upright rectangle (as draw does it) hides it all.
+    const bool plain = !gradient && (strokeWidth <= 0 || stroke.a <= 0) && look().radius == 0;
+    if (!plain || Color::byte(fill.a * parentAlpha * alpha) < 255) return false;
+    const Affine t = parentTransform * localTransform();
+    if (std::abs(t.b) >= 1e-9 || std::abs(t.c) >= 1e-9) return false;
+    const Rect d = t.mapRect(localBounds());
+    // A pixel to spare on each side: the renderer cuts a rectangle to whole pixels.
+    return d.x <= area.x - 1 && d.y <= area.y - 1 && d.right() >= area.right() + 1 &&
+           d.bottom() >= area.bottom() + 1;
+}
+
 std::shared_ptr<RoundedRectangle> RoundedRectangle::make(double left, double top, double w,
                                                          double h, double radius) {
     auto o = std::make_shared<RoundedRectangle>();

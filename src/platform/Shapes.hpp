@@ -61,6 +61,7 @@ public:
     void setHeight(double h) override { h_ = h; }
     double distance(double lx, double ly) const override;
     void draw(Renderer& r, const Affine& parentTransform, double parentAlpha) override;
+    bool covers(const Affine& parentTransform, double parentAlpha, const Rect& area) const override;
 
 protected:
     double w_ = 0, h_ = 0;

@@ -126,8 +126,8 @@ std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, st
         why = "the decoder cannot be opened";
         return nullptr;
     }
-    v->width_ = a.codec->width;
-    v->height_ = a.codec->height;
+    v->width_ = v->outW_ = a.codec->width;
+    v->height_ = v->outH_ = a.codec->height;
     if (v->width_ <= 0 || v->height_ <= 0 || v->width_ > MAX_SIDE || v->height_ > MAX_SIDE) {
         why = "has a picture size out of range";
         return nullptr;
@@ -198,13 +198,34 @@ const std::vector<std::uint8_t>& VideoFile::pictureAt(double ms) {
         ++shown_;
     }
     // A picture whose size changed mid-file is not shown (the converter was made for one).
-    if (due && a.shown->width == width_ && a.shown->height == height_) {
-        rgba_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    const bool converted = shown_ > 0 && (due || reconvert_);
+    if (converted && a.shown->width == width_ && a.shown->height == height_) {
+        rgba_.resize(static_cast<std::size_t>(outW_) * outH_ * 4);
         std::uint8_t* dst[4] = {rgba_.data(), nullptr, nullptr, nullptr};
-        int dstStride[4] = {width_ * 4, 0, 0, 0};
+        int dstStride[4] = {outW_ * 4, 0, 0, 0};
         sws_scale(a.sws, a.shown->data, a.shown->linesize, 0, height_, dst, dstStride);
+        reconvert_ = false;
+        ++conversions_;
     }
     return rgba_;
+}
+
+void VideoFile::setOutput(int width, int height, Order order) {
+    width = std::clamp(width, 1, MAX_SIDE);
+    height = std::clamp(height, 1, MAX_SIDE);
+    if (width == outW_ && height == outH_ && order == order_) return;
+    Av& a = *av_;
+    SwsContext* sws = sws_getContext(width_, height_, a.codec->pix_fmt, width, height,
+                                     order == Order::Bgra ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA,
+                                     SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!sws) return;  // the pictures keep their present size
+    sws_freeContext(a.sws);
+    a.sws = sws;
+    outW_ = width;
+    outH_ = height;
+    order_ = order;
+    reconvert_ = true;
+    rgba_.clear();
 }
 
 }  // namespace iq::platform

@@ -30,6 +30,15 @@ public:
     // bytes, width x 4 a row); empty before the first picture. A moment earlier than one
     // asked before gives the picture already shown. number() tells pictures apart.
     const std::vector<std::uint8_t>& pictureAt(double ms);
+    // The size and byte order of the pictures pictureAt gives (the file's own size and RGBA
+    // unless set): a player that shows them at a screen's size has them scaled once here.
+    // The picture showing is converted again at the next pictureAt.
+    enum class Order { Rgba, Bgra };
+    void setOutput(int width, int height, Order order);
+    int outputWidth() const { return outW_; }
+    // Counts the pictures converted so far: a new count means new pixels.
+    std::int64_t conversions() const { return conversions_; }
+    int outputHeight() const { return outH_; }
     std::int64_t number() const { return shown_; }
     // The sound track as a WAV file's bytes; empty when there is none this build can read.
     const std::string& sound() const { return wav_; }
@@ -41,6 +50,10 @@ private:
     struct Av;
     std::unique_ptr<Av> av_;
     int width_ = 0, height_ = 0;
+    int outW_ = 0, outH_ = 0;
+    Order order_ = Order::Rgba;
+    bool reconvert_ = false;
+    std::int64_t conversions_ = 0;
     double lengthMs_ = 0;
     std::vector<std::uint8_t> rgba_;
     std::string wav_;

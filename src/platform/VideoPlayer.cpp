@@ -4,6 +4,8 @@
 #include <SDL_log.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/Engine.hpp"
@@ -27,8 +29,10 @@ const Color FACE_DOWN{90, 90, 90, 255};
 const Color TRACK{110, 110, 110, 255};
 const Color FILL{255, 255, 255, 255};
 
-// The picture of the video at the player's play time, fitted into a box; a new texture
-// is made only when another picture is due, and only when something draws it.
+// The picture of the video at the player's play time, fitted into a box. Drawn straight
+// (unturned), the pictures are converted at the box's size on the screen and drawn pixel for
+// pixel; the texture is kept and its pixels replaced only when another picture is due, and
+// only when something draws it.
 class VideoPicture : public DisplayObject {
 public:
     VideoPicture(std::shared_ptr<VideoFile> file, const Ticks& position, Rect box)
@@ -36,19 +40,27 @@ public:
     Rect localBounds() const override { return box_; }
     void draw(Renderer& r, const Affine& parentTransform, double parentAlpha) override {
         if (!isVisible || removed()) return;
-        const auto& rgba = file_->pictureAt(ticksToMs(position_));
-        if (rgba.empty()) return;
-        if (!tex_ || number_ != file_->number() || !tex_->validFor(r)) {
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-                const_cast<std::uint8_t*>(rgba.data()), file_->width(), file_->height(), 32,
-                file_->width() * 4, SDL_PIXELFORMAT_RGBA32);
-            tex_ = r.textureFromSurface(s);
-            SDL_FreeSurface(s);
-            number_ = file_->number();
+        const Affine t = parentTransform * localTransform();
+        int w = file_->width(), h = file_->height();
+        if (std::abs(t.b) < 1e-9 && std::abs(t.c) < 1e-9 && t.a > 0 && t.d > 0) {
+            const Rect d = t.mapRect(box_);
+            w = std::max(1, static_cast<int>(d.w));
+            h = std::max(1, static_cast<int>(d.h));
         }
-        if (tex_)
-            r.drawTexture(*tex_, nullptr, parentTransform * localTransform(), box_,
-                          parentAlpha * alpha, blendMode);
+        file_->setOutput(w, h, VideoFile::Order::Bgra);
+        const auto& argb = file_->pictureAt(ticksToMs(position_));
+        const int ow = file_->outputWidth(), oh = file_->outputHeight();
+        if (argb.size() < static_cast<std::size_t>(ow) * oh * 4) return;
+        if (!tex_ || !tex_->validFor(r) || tex_->width() != ow || tex_->height() != oh) {
+            tex_ = r.pixelTexture(ow, oh, true);
+            conversion_ = -1;
+        }
+        if (!tex_) return;
+        if (conversion_ != file_->conversions()) {
+            r.updatePixels(*tex_, argb.data(), ow * 4);
+            conversion_ = file_->conversions();
+        }
+        r.drawTexture(*tex_, nullptr, t, box_, parentAlpha * alpha, blendMode);
     }
 
 private:
@@ -56,7 +68,7 @@ private:
     const Ticks& position_;  // the player's, which outlives its pictures' drawing
     Rect box_;
     TexturePtr tex_;
-    std::int64_t number_ = -1;
+    std::int64_t conversion_ = -1;
 };
 
 // A round button that acts when the finger lifts over it; it takes every phase, so nothing
@@ -128,6 +140,7 @@ bool VideoPlayer::play(const std::string& path, bool showControls, std::function
     paused_ = false;
     position_ = 0;
     last_ = engine_.clock().now();
+    wallLast_ = std::chrono::steady_clock::now();
     build();
     this->showControls();
     keepOnTop();
@@ -224,6 +237,7 @@ void VideoPlayer::setPaused(bool p) {
     if (!playing() || paused_ == p) return;
     paused_ = p;
     last_ = engine_.clock().now();
+    wallLast_ = std::chrono::steady_clock::now();
     if (channel_) p ? engine_.audio().pause(channel_) : engine_.audio().resume(channel_);
     showControls();
     refreshControls();
@@ -282,11 +296,23 @@ void VideoPlayer::finish() {
     if (done) done();
 }
 
+Ticks VideoPlayer::elapsed(Ticks now) {
+    Ticks d = now - last_;
+    last_ = now;
+    if (engine_.headless()) return d;
+    // In a window the video keeps the wall clock, as its sound does, however long the
+    // frames take: a picture whose time has passed is never shown.
+    const auto wall = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(wall - wallLast_).count();
+    wallLast_ = wall;
+    return msToTicks(std::max(0.0, ms));
+}
+
 void VideoPlayer::update(Ticks now) {
     pending_.run();
     if (!playing()) return;
-    if (!paused_) position_ += now - last_;
-    last_ = now;
+    const Ticks d = elapsed(now);
+    if (!paused_) position_ += d;
     // A sound the game starts while the video speaks waits for it too.
     holdOtherSounds();
     // Compared in whole ticks, so the end falls on the frame the clock says.

@@ -10,6 +10,7 @@
 // when the video ends.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -70,6 +71,7 @@ private:
     void showControls();
     void refreshControls();
     void holdOtherSounds();
+    Ticks elapsed(Ticks now);
 
     Engine& engine_;
     std::shared_ptr<VideoFile> file_;
@@ -78,6 +80,7 @@ private:
     bool withControls_ = false;
     bool paused_ = false;
     Ticks position_ = 0, last_ = 0, controlsUntil_ = 0;
+    std::chrono::steady_clock::time_point wallLast_;
     std::uint64_t keyListener_ = 0;
     GroupPtr group_, controls_;
     DisplayPtr closeButton_, pauseButton_, pauseBars_, playMark_;

@@ -400,5 +400,87 @@ TEST(Drawing, WindowLetterboxesAndDrawsEveryFrame) {
     e.step();
 }
 
+// Counts how often it is drawn.
+class DrawCounter : public Rectangle {
+public:
+    int draws = 0;
+    void draw(Renderer& r, const Affine& t, double a) override {
+        ++draws;
+        Rectangle::draw(r, t, a);
+    }
+};
+
+TEST(Drawing, WhatAnOpaqueFullScreenRectangleHidesIsNotDrawn) {
+    struct Case {
+        const char* what;
+        double coverAlpha;
+        Rect cover;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"opaque over all", 1.0, {-10, -10, 340, 500}, true},
+        {"translucent", 0.5, {-10, -10, 340, 500}, false},
+        {"a strip short", 1.0, {-10, -10, 340, 480}, false},
+    };
+    for (const Case& c : cases) {
+        Engine e(headless());
+        auto under = std::make_shared<DrawCounter>();
+        under->setWidth(100);
+        under->setHeight(100);
+        under->x = under->y = 100;
+        under->setFillColor({255, 0, 0, 255});
+        auto cover = Rectangle::make(c.cover.x, c.cover.y, c.cover.w, c.cover.h);
+        cover->setFillColor({0, 0, 255, 255});
+        cover->alpha = c.coverAlpha;
+        auto g = Group::make();  // the cover inside a group, as the video player has it
+        g->insert(cover);
+        e.stage().root()->insert(under);
+        e.stage().root()->insert(g);
+        Renderer& r = e.renderer();
+        r.drawFrame();
+        EXPECT_EQ(under->draws, c.hidden ? 0 : 1) << c.what;
+        const Color p = r.readPixel(100, 100);
+        EXPECT_EQ(p.r > 50, c.coverAlpha < 1) << c.what;
+    }
+}
+
+TEST(Drawing, KeptCopiesOfScaledAndTurnedPicturesLookAsDrawnAfresh) {
+    Engine e(headless(640, 960));
+    Renderer& r = e.renderer();
+    fs::path p = writePng("halves-kept.png", 40, 20);
+    auto scaled = Image::makeRect(r, p, 70, 30);
+    scaled->x = 100;
+    scaled->y = 100;
+    auto turned = Image::make(r, p);
+    turned->x = 200.3;
+    turned->y = 300.6;
+    turned->rotation = 17;
+    e.stage().root()->insert(scaled);
+    e.stage().root()->insert(turned);
+    auto picture = [&] {
+        std::vector<Color> out;
+        for (int y = 150; y < 650; y += 3)
+            for (int x = 100; x < 500; x += 3) out.push_back(r.readPixel(x, y));
+        return out;
+    };
+    r.drawFrame();
+    const auto fresh = picture();
+    r.setCopyCache(true);
+    for (int i = 0; i < 3; ++i) r.drawFrame();
+    EXPECT_GT(r.copyCacheHits(), 0);
+    EXPECT_GT(r.copyCacheBytes(), 0u);
+    const auto kept = picture();
+    ASSERT_EQ(kept.size(), fresh.size());
+    int off = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        off += std::abs(kept[i].r - fresh[i].r) + std::abs(kept[i].b - fresh[i].b) > 6;
+    EXPECT_EQ(off, 0);
+    // Once no frame draws them, the copies go.
+    scaled->removeSelf();
+    turned->removeSelf();
+    r.drawFrame();
+    EXPECT_EQ(r.copyCacheBytes(), 0u);
+}
+
 }  // namespace
 }  // namespace iq::platform

@@ -1,0 +1,144 @@
+// The game's own affine blitter: where a turned, scaled or slanted picture lands, what it
+// leaves alone, and how its pixels mix with what is there.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/AffineBlit.hpp"
+
+namespace iq::platform {
+namespace {
+
+constexpr std::uint32_t RED = 0xFFFF0000u, BLUE = 0xFF0000FFu, GREEN = 0xFF00FF00u,
+                        WHITE = 0xFFFFFFFFu, GREY = 0xFF808080u;
+
+// A 2 x 2 source: red, blue on top; green, white below.
+const std::vector<std::uint32_t> QUAD{RED, BLUE, GREEN, WHITE};
+
+struct Canvas {
+    int w, h;
+    std::vector<std::uint32_t> px;
+    Canvas(int width, int height, std::uint32_t fill)
+        : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
+    std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x]; }
+    void draw(const std::vector<std::uint32_t>& src, int sw, int sh, AffineBlitOptions o) {
+        if (o.clipW == 0) {
+            o.clipW = w;
+            o.clipH = h;
+        }
+        if (o.srcW == 0) {
+            o.srcW = sw;
+            o.srcH = sh;
+        }
+        affineBlit({px.data(), w, h, w, true}, {src.data(), sw, sh, sw}, o);
+    }
+};
+
+TEST(AffineBlit, PixelsLandWhereTheMapPutsThem) {
+    struct Case {
+        const char* what;
+        Affine map;
+        // The colour expected at four device pixels.
+        int x[4], y[4];
+        std::uint32_t colour[4];
+    };
+    const Case cases[] = {
+        {"moved by (1, 1)", Affine::translate(1, 1), {1, 2, 1, 2}, {1, 1, 2, 2},
+         {RED, BLUE, GREEN, WHITE}},
+        {"scaled twice", Affine::scale(2, 2), {0, 3, 1, 2}, {0, 0, 3, 3},
+         {RED, BLUE, GREEN, WHITE}},
+        // A quarter turn clockwise about the origin, then moved back on the canvas: the
+        // left column (red, green) becomes the top row, green on the left.
+        {"turned a quarter", Affine::translate(2, 0) * Affine::rotateDegrees(90),
+         {1, 0, 1, 0}, {0, 0, 1, 1}, {RED, GREEN, BLUE, WHITE}},
+        {"mirrored", Affine::translate(2, 0) * Affine::scale(-1, 1), {0, 1, 0, 1},
+         {0, 0, 1, 1}, {BLUE, RED, WHITE, GREEN}},
+    };
+    for (const Case& c : cases) {
+        Canvas cv(4, 4, 0);
+        AffineBlitOptions o;
+        o.deviceFromSource = c.map;
+        o.bilinear = false;
+        cv.draw(QUAD, 2, 2, o);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(cv.at(c.x[i], c.y[i]), c.colour[i])
+                << c.what << " at (" << c.x[i] << ", " << c.y[i] << ")";
+    }
+}
+
+TEST(AffineBlit, LeavesEverythingOutsideThePictureItsPartAndTheClip) {
+    // The source's right column only (blue, white), scaled to 3 x 3 at (1, 1), clipped to
+    // the canvas' left half: the rest of the canvas keeps its grey.
+    Canvas cv(6, 6, GREY);
+    AffineBlitOptions o;
+    o.deviceFromSource = Affine::translate(-2, 1) * Affine::scale(3, 1.5);
+    o.srcX = 1;
+    o.srcW = 1;
+    o.srcH = 2;
+    o.bilinear = false;
+    o.clipX = 0;
+    o.clipY = 0;
+    o.clipW = 3;
+    o.clipH = 6;
+    cv.draw(QUAD, 2, 2, o);
+    // Source row 0 covers device rows from 1 to 2.5, row 1 from 2.5 to 4 (pixel centres).
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const bool inside = x >= 1 && x < 3 && y >= 1 && y < 4;
+            const std::uint32_t want = !inside ? GREY : y == 1 ? BLUE : WHITE;
+            EXPECT_EQ(cv.at(x, y), want) << "(" << x << ", " << y << ")";
+        }
+}
+
+TEST(AffineBlit, MixesByAlphaAddsAndReplaces) {
+    struct Case {
+        const char* what;
+        std::uint32_t source, under;
+        std::uint8_t alpha;
+        bool add, replace;
+        std::uint32_t want;
+    };
+    const Case cases[] = {
+        {"opaque covers", RED, BLUE, 255, false, false, RED},
+        {"half alpha mixes", 0xFFFFFFFFu, 0xFF000000u, 128, false, false, 0xFF808080u},
+        {"half-clear source mixes", 0x80FF0000u, 0xFF0000FFu, 255, false, false, 0xFF80007Fu},
+        {"clear source leaves it", 0x00FF0000u, BLUE, 255, false, false, BLUE},
+        {"added, saturating", 0xFF808000u, 0xFFA01010u, 255, true, false, 0xFFFF9010u},
+        {"replaced as it is", 0x40102030u, BLUE, 255, false, true, 0x40102030u},
+    };
+    for (const Case& c : cases) {
+        Canvas cv(1, 1, c.under);
+        AffineBlitOptions o;
+        o.alpha = c.alpha;
+        o.add = c.add;
+        o.replace = c.replace;
+        cv.draw({c.source}, 1, 1, o);
+        EXPECT_EQ(cv.at(0, 0), c.want) << c.what;
+    }
+}
+
+TEST(AffineBlit, FiltersBetweenPixelsAndTintsByTheColourMod) {
+    // Black and white side by side, stretched to 4 pixels: the inner two are grey steps.
+    Canvas cv(4, 1, 0xFF000000u);
+    AffineBlitOptions o;
+    o.deviceFromSource = Affine::scale(2, 1);
+    cv.draw({0xFF000000u, WHITE}, 2, 1, o);
+    EXPECT_EQ(cv.at(0, 0), 0xFF000000u);
+    EXPECT_EQ(cv.at(3, 0), WHITE);
+    const auto grey1 = cv.at(1, 0) & 0xFF, grey2 = cv.at(2, 0) & 0xFF;
+    EXPECT_GT(grey1, 32u);
+    EXPECT_LT(grey1, grey2);
+    EXPECT_LT(grey2, 224u);
+
+    Canvas tinted(1, 1, 0xFF000000u);
+    AffineBlitOptions t;
+    t.modR = 255;
+    t.modG = 0;
+    t.modB = 128;
+    tinted.draw({WHITE}, 1, 1, t);
+    EXPECT_EQ(tinted.at(0, 0), 0xFFFF0080u);
+}
+
+}  // namespace
+}  // namespace iq::platform
