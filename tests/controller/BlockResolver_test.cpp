@@ -46,6 +46,15 @@ struct Grid : GridFixture {
         frames(40);
     }
     void launch() { send(GAME.ballLaunch); }
+    // The zombie at (2, 4) converting the Brown at (2, 5), a second into the conversion.
+    std::pair<BlockPtr, BlockPtr> conversionUnderWay() {
+        auto& grid = start({Entry{}, with(Entry{}, {{4, "Zombie"}, {5, "Brown"}}), full("Brick"),
+                            Entry{}});
+        BlockPtr zombie = grid.at(2, 4), victim = grid.at(2, 5);
+        sendBlock("zombify", zombie);
+        ms(1000);
+        return {zombie, victim};
+    }
     void sendBlock(const std::string& phase, const BlockPtr& target,
                    std::initializer_list<std::pair<const char*, Value>> fields = {}) {
         AppEvent e("block", phase, Value(target));
@@ -390,11 +399,8 @@ TEST(BlockResolverTest, AConversionWhoseVictimDiesOrIsParkedIsGivenUpAtOnce) {
     for (End end : {End::Explodes, End::Burns, End::Parked}) {
         SCOPED_TRACE(static_cast<int>(end));
         Grid g;
-        auto& grid = g.start({Entry{}, with(Entry{}, {{4, "Zombie"}, {5, "Brown"}}),
-                              full("Brick"), Entry{}});
-        BlockPtr zombie = grid.at(2, 4), victim = grid.at(2, 5);
-        g.sendBlock("zombify", zombie);
-        g.ms(1000);
+        const auto [zombie, victim] = g.conversionUnderWay();
+        BlockManager& grid = g.grid();
         ASSERT_TRUE(victim->transforming);
         switch (end) {
             case End::Explodes: victim->explode(); break;
@@ -417,11 +423,8 @@ TEST(BlockResolverTest, AConversionIsCancelledOrAbandonedBeforeTheZombieTakesThe
     for (End end : {End::Cancel, End::VictimDies, End::Refill, End::VictimDiesDuringTheCloud}) {
         SCOPED_TRACE(static_cast<int>(end));
         Grid g;
-        auto& grid = g.start({Entry{}, with(Entry{}, {{4, "Zombie"}, {5, "Brown"}}),
-                              full("Brick"), Entry{}});
-        BlockPtr zombie = grid.at(2, 4), victim = grid.at(2, 5);
-        g.sendBlock("zombify", zombie);
-        g.ms(1000);
+        const auto [zombie, victim] = g.conversionUnderWay();
+        BlockManager& grid = g.grid();
         switch (end) {
             case End::Cancel: zombie->cancelZombie(); break;
             case End::VictimDies: victim->explode(); break;

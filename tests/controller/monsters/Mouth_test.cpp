@@ -30,6 +30,17 @@ struct Field : MonsterField {
     void untilHeld(const Mouth& m) {
         for (int i = 0; i < 20 && !m.held(); ++i) run();
     }
+    // The ball manager's one ball, flown into a Mouth that swallows it.
+    std::shared_ptr<Mouth> feedTheOnlyBall(BallManager& balls) {
+        balls.init(play);
+        run(20);
+        auto m = block<Mouth>("Mouth");
+        if (balls.balls().size() == 1u) {
+            balls.balls().front()->place(m->x, m->y + 60, 0, -300);
+            untilHeld(*m);
+        }
+        return m;
+    }
 };
 
 TEST(MouthTest, ItSwallowsAPlainBallAndSpitsItTowardsTheMiddle850msLaterThenDies) {
@@ -140,13 +151,9 @@ TEST(MouthTest, EveryWayOutOfPlayLetsTheHeldBallOutFirst) {
 TEST(MouthTest, ABallKindChangeWhileItHoldsABallBringsTheBallOutAsTheNewKind) {
     Field f;
     BallManager& balls = BallManager::of(*f.app);
-    balls.init(f.play);
-    f.run(20);
+    auto m = f.feedTheOnlyBall(balls);
     ASSERT_EQ(balls.balls().size(), 1u);
-    auto m = f.block<Mouth>("Mouth");
     BallPtr ball = balls.balls().front();
-    ball->place(m->x, m->y + 60, 0, -300);
-    f.untilHeld(*m);
     ASSERT_EQ(m->held(), ball);
     f.runMs(100);
     f.app->manager().dispatchEvent(AppEvent(POWERUP).with("type", "strongBall"));
@@ -175,13 +182,9 @@ TEST(MouthTest, AMouthHoldingTheOnlyBallCostsNoLife) {
     Field f;
     f.app->inventory().add("lives", 3, true);
     BallManager& balls = BallManager::of(*f.app);
-    balls.init(f.play);
-    f.run(20);
+    auto m = f.feedTheOnlyBall(balls);
     ASSERT_EQ(balls.balls().size(), 1u);
-    auto m = f.block<Mouth>("Mouth");
     BallPtr ball = balls.balls().front();
-    ball->place(m->x, m->y + 60, 0, -300);
-    f.untilHeld(*m);
     ASSERT_EQ(m->held(), ball);
     // Out of sight and still for the whole chew, and all the while the ball in play.
     int held = 0;
