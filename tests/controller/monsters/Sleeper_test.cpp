@@ -32,7 +32,11 @@ TEST(SleeperTest, APlainBallWakesItAndItSleepsAgain90FramesLaterUnlessHitAgain) 
         f.run();
         ASSERT_TRUE(s->asleep());
         ASSERT_TRUE(s->snoring());
-        f.touch("ball", *s, 1);
+        // The ball leaves it downwards, so the bump is straight up.
+        auto ball = f.ball("ball", s->x, s->y, true);
+        f.run();
+        ball->y += 400;
+        f.run();
         f.run();  // the hit is carried out 1 ms after it is dealt
         EXPECT_FALSE(s->asleep());
         EXPECT_TRUE(shows(*s, "awake"));
@@ -40,7 +44,7 @@ TEST(SleeperTest, APlainBallWakesItAndItSleepsAgain90FramesLaterUnlessHitAgain) 
         EXPECT_TRUE(heardAWaking(f));
         EXPECT_FALSE(s->snoring());
         EXPECT_FALSE(s->makingLetters());
-        EXPECT_NE(s->gx, s->cx) << "bumped away from the ball";
+        EXPECT_NEAR(s->gy, s->cy - Block::BUMP, 1.0) << "bumped away from the ball";
         EXPECT_GT(s->wakeLeft(), 85);
         EXPECT_TRUE(f.deaths().empty());
         if (hitAgain) {
