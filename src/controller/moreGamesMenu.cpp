@@ -465,6 +465,7 @@ void MoreGamesMenu::buildList() {
             mw, mh, std::vector<std::uint8_t>(static_cast<std::size_t>(mw) * mh, 255));
         container_->maskX = mw / 2.0;
         container_->maskY = mh / 2.0;
+        container_->isHitTestMasked = false;  // taps reach rows the window hides
     }
 
     if (games.empty()) return showList();

@@ -84,6 +84,9 @@ public:
     double maskX = 0, maskY = 0, maskScaleX = 1, maskScaleY = 1;
     // Whether a point of the own coordinates shows through the mask (always without one).
     bool maskAllows(double lx, double ly) const;
+    // Whether touches outside the mask's window miss the object (and what it holds); false
+    // lets a masked list take taps on rows its mask hides.
+    bool isHitTestMasked = true;
 
     // Size of the object's own geometry (before scale).
     virtual double width() const { return localBounds().w; }

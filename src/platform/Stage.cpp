@@ -17,7 +17,7 @@ bool collect(const Group& g, double cx, double cy, std::vector<DisplayPtr>& out)
         if (c->removed()) continue;
         const bool hidden = !c->isVisible || c->alpha <= 0;
         if (hidden && !c->isHitTestable) continue;
-        if (c->mask) {
+        if (c->mask && c->isHitTestMasked) {
             Point l = c->contentToLocal(cx, cy);
             if (!c->maskAllows(l.x, l.y)) continue;
         }

@@ -332,6 +332,35 @@ TEST(MoreGames, ALongListScrollsAndGivesPastItsEnd) {
     EXPECT_NEAR(m->rows()->y, end, 1e-9);
 }
 
+TEST(MoreGames, ABuyButtonTheWindowHidesStillTakesItsTap) {
+    MoreRun r;
+    std::vector<Game> games;
+    for (int i = 0; i < 8; ++i)
+        games.push_back({r.pic("icon1.png"), "Game " + std::to_string(i), "Tag", "https://games.test/" + std::to_string(i)});
+    r.feed({}, games);
+    r.open();
+    ASSERT_TRUE(r.until([&] { return r.settled(); }));
+    auto m = r.menu();
+    ASSERT_EQ(m->phase(), MoreGamesMenu::Phase::Shown);
+    r.f.h.step(20);
+    // The first button wholly below the list's window that is still on the screen.
+    const platform::Rect c = m->container()->contentBounds();
+    const double windowBottom = m->container()->localToContent(0, m->listHeight()).y;
+    const ScreenMetrics& sm = Display::of(r.app()).metrics();
+    std::size_t hidden = m->buyButtons().size();
+    for (std::size_t i = 0; i < m->buyButtons().size(); ++i) {
+        const platform::Rect b = m->buyButtons()[i]->contentBounds();
+        if (b.y > windowBottom && b.y + b.h < sm.screenBottom) {
+            hidden = i;
+            break;
+        }
+    }
+    ASSERT_LT(hidden, m->buyButtons().size()) << "a button below the window " << c.y << " " << windowBottom;
+    r.f.tapOn(*m->buyButtons()[hidden]);
+    ASSERT_FALSE(r.opened().empty());
+    EXPECT_EQ(r.opened().back(), "https://games.test/" + std::to_string(hidden));
+}
+
 TEST(MoreGames, ANarrowListShowsWrappedTitlesWithoutTagLines) {
     MoreRun r;
     r.feed({}, {{r.pic("icon1.png"), "A very long game title here", "Never shown", "https://games.test/x"}});
