@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "controller/BluePrint.hpp"
-#include "controller/EpisodeReveal.hpp"
 #include "framework/display/Display.hpp"
+#include "scene/EpisodeReveal.hpp"
 #include "scene/EpisodeVisit.hpp"
 
 namespace iq {
