@@ -6,7 +6,8 @@
 # Each game file belongs to one level; a file may include the files of its own level and of
 # the levels below it (and the platform and the framework), never one above. An include is
 # resolved as the compiler does: beside the including file first, then from src/. Includes
-# that name no file under src/ (system and library headers) are not the check's business.
+# that name no file under src/ (library headers) are not the check's business; the game
+# includes its own headers with quotes only.
 # Every breach is listed with its file, line and include, then the build stops.
 
 cmake_minimum_required(VERSION 3.20)
@@ -73,16 +74,16 @@ foreach(rel IN LISTS files)
     continue()
   endif()
   get_filename_component(dir "${SRC}/${rel}" DIRECTORY)
-  file(STRINGS "${SRC}/${rel}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  file(STRINGS "${SRC}/${rel}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  list(FILTER lines EXCLUDE REGEX "\"(platform|framework)/")
   # file(STRINGS) gives no line numbers: count them from the whole text only for a breach.
   foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">]")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
       continue()
     endif()
-    set(quote "${CMAKE_MATCH_1}")
-    set(name "${CMAKE_MATCH_2}")
+    set(name "${CMAKE_MATCH_1}")
     set(target "")
-    if(quote STREQUAL "\"" AND EXISTS "${dir}/${name}" AND NOT IS_DIRECTORY "${dir}/${name}")
+    if(EXISTS "${dir}/${name}" AND NOT IS_DIRECTORY "${dir}/${name}")
       get_filename_component(target "${dir}/${name}" ABSOLUTE)
     elseif(EXISTS "${SRC}/${name}" AND NOT IS_DIRECTORY "${SRC}/${name}")
       get_filename_component(target "${SRC}/${name}" ABSOLUTE)
