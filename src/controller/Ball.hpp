@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "controller/BallKinds.hpp"
 #include "framework/core/Scope.hpp"
 #include "framework/u.hpp"
 #include "framework/util/Loop.hpp"
+#include "model/BallKinds.hpp"
 #include "platform/Geometry.hpp"
 #include "platform/Group.hpp"
 #include "platform/PhysicsBody.hpp"

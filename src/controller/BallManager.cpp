@@ -15,8 +15,8 @@
 #include "platform/Engine.hpp"
 #include "platform/Physics.hpp"
 #include "platform/Stage.hpp"
-#include "plugin/TextDropShadow/DropShadowText.hpp"
 #include "view/BallView.hpp"
+#include "view/DropShadowText.hpp"
 
 namespace iq {
 

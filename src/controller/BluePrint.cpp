@@ -21,7 +21,7 @@
 #include "platform/Mask.hpp"
 #include "platform/Stage.hpp"
 #include "platform/Timers.hpp"
-#include "plugin/TextDropShadow/DropShadowText.hpp"
+#include "view/DropShadowText.hpp"
 #include "view/PictureParts.hpp"
 #include "view/menu/MenuText.hpp"
 

@@ -24,6 +24,7 @@
 #include "framework/events/Events.hpp"
 #include "framework/util/Audio.hpp"
 #include "framework/util/Inventory.hpp"
+#include "helpers/AnalyticsLog.hpp"
 #include "helpers/View.hpp"
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
@@ -31,7 +32,6 @@
 #include "platform/Physics.hpp"
 #include "platform/Shapes.hpp"
 #include "platform/Stage.hpp"
-#include "plugin/Flurry/Flurry.hpp"
 
 namespace iq {
 
@@ -163,8 +163,7 @@ void Game::logReplay() {
     // An episode whose nine rounds are all done is being played again.
     const int episode = static_cast<int>(app_.inventory().number("episode"));
     if (app_.data().get("completedRound").asNumber(1) / 9 < episode) return;
-    if (auto analytics = app_.registry().get(Flurry::GLOBAL_NAME).as<Flurry>())
-        analytics->log(Flurry::replayingEpisode(episode));
+    if (auto analytics = AnalyticsLog::of(app_)) analytics->log(AnalyticsLog::replayingEpisode(episode));
 }
 
 void Game::placeFixtures() {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "controller/GridHelper.hpp"
-#include "controller/MonstersAnimation.hpp"
 #include "framework/core/Scope.hpp"
 #include "framework/u.hpp"
 #include "helpers/LayoutClass.hpp"
 #include "platform/Group.hpp"
 #include "platform/Tweens.hpp"
 #include "view/MonsterPopup.hpp"
+#include "view/MonstersAnimation.hpp"
 #include "view/WindowShadeView.hpp"
 
 namespace iq {

@@ -14,7 +14,7 @@
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Stage.hpp"
-#include "plugin/TextDropShadow/DropShadowText.hpp"
+#include "view/DropShadowText.hpp"
 
 namespace iq {
 

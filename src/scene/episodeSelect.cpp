@@ -6,7 +6,6 @@
 
 #include "KeyRouter.hpp"
 #include "controller/BluePrint.hpp"
-#include "controller/EpisodeReveal.hpp"
 #include "controller/PopupWindow.hpp"
 #include "controller/menu/MenuWidget.hpp"
 #include "framework/core/Comm.hpp"
@@ -27,6 +26,7 @@
 #include "platform/Stage.hpp"
 #include "platform/Timers.hpp"
 #include "plugin/Objectives/ObjectivesPullDown.hpp"
+#include "scene/EpisodeReveal.hpp"
 #include "scene/episode.hpp"
 #include "scene/PlayScreens.hpp"
 #include "scene/modeSelect.hpp"

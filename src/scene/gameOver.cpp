@@ -1,7 +1,6 @@
 #include "scene/gameOver.hpp"
 
 #include "KeyRouter.hpp"
-#include "controller/MonstersAnimation.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuWidget.hpp"
 #include "events.hpp"
@@ -22,6 +21,7 @@
 #include "plugin/Text/Text.hpp"
 #include "scene/PlayScreens.hpp"
 #include "view/BlockView.hpp"
+#include "view/MonstersAnimation.hpp"
 #include "view/SlideView.hpp"
 #include "view/PictureParts.hpp"
 #include "view/menu/MenuText.hpp"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "controller/BallKinds.hpp"
 #include "framework/core/AppError.hpp"
 #include "framework/display/DisplayMethods.hpp"
+#include "model/BallKinds.hpp"
 #include "view/PictureParts.hpp"
 
 namespace iq {

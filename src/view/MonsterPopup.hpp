@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "controller/MonstersAnimation.hpp"
 #include "framework/u.hpp"
 #include "helpers/LayoutClass.hpp"
 #include "platform/Group.hpp"
 #include "platform/Image.hpp"
 #include "platform/Tweens.hpp"
+#include "view/MonstersAnimation.hpp"
 #include "view/Picture.hpp"
 
 namespace iq {

@@ -20,7 +20,6 @@
 
 #include "Autopilot.hpp"
 #include "controller/BluePrint.hpp"
-#include "controller/EpisodeReveal.hpp"
 #include "controller/menu/MenuButton.hpp"
 #include "events.hpp"
 #include "framework/core/Data.hpp"
@@ -33,6 +32,7 @@
 #include "platform/Files.hpp"
 #include "platform/Native.hpp"
 #include "platform/VideoPlayer.hpp"
+#include "scene/EpisodeReveal.hpp"
 #include "scene/episodeSelect.hpp"
 #include "support/MenuFixture.hpp"
 

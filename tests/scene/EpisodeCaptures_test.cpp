@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "controller/BluePrint.hpp"
-#include "controller/EpisodeReveal.hpp"
 #include "framework/display/Display.hpp"
+#include "scene/EpisodeReveal.hpp"
 #include "scene/EpisodeVisit.hpp"
 
 namespace iq {

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "controller/EpisodeReveal.hpp"
 #include "controller/RatePrompt.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "framework/core/State.hpp"
@@ -21,6 +20,7 @@
 #include "platform/Stage.hpp"
 #include "plugin/Objectives/Objectives.hpp"
 #include "plugin/Objectives/ObjectivesPullDown.hpp"
+#include "scene/EpisodeReveal.hpp"
 #include "scene/EpisodeVisit.hpp"
 #include "view/PopupWindowView.hpp"
 #include "view/WindowShadeView.hpp"

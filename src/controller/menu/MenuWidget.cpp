@@ -12,11 +12,6 @@
 
 namespace iq::menu {
 
-std::string typeOf(const Table& d) {
-    const Value t = d.get("type");
-    return t.isNil() ? std::string() : t.toString();
-}
-
 void place(platform::DisplayObject& widget, const Table& d) {
     const Value rp = d.get("rp");
     widget.setReferencePoint(ReferencePoints::anchor(rp.isText() ? rp.asText() : "c"));

@@ -10,6 +10,7 @@
 #include "platform/Tweens.hpp"
 #include "platform/DisplayObject.hpp"
 #include "platform/Value.hpp"
+#include "view/menu/MenuDescriptor.hpp"
 
 namespace iq {
 
@@ -18,10 +19,6 @@ class View;
 namespace menu {
 
 inline constexpr const char* BUTTON_SOUND = "sfx/buttonPress.mp3";
-inline constexpr const char* SHEET = "img/spritesGlobal";
-
-// The descriptor's `type` (empty when absent).
-std::string typeOf(const Table& descriptor);
 // Anchors the widget at `rp` (absent: its centre) and puts it at (`x` or 0, `y` or 0).
 void place(platform::DisplayObject& widget, const Table& descriptor);
 // Sends {name, type, target} on the bus (no phase).

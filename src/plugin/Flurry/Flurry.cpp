@@ -15,10 +15,6 @@ void Flurry::log(const std::string& text) {
     app_.engine().services().analytics().logEvent(text);
 }
 
-std::string Flurry::replayingEpisode(int episode) {
-    return "Scene: Game, Event: Replaying Episode, Episode: " + std::to_string(episode);
-}
-
 PluginSource flurryPlugin() {
     return {[](App& app, const Value&) -> std::optional<PluginDescriptor> {
                 auto flurry = std::make_shared<Flurry>(app);

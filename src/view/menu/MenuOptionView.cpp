@@ -4,14 +4,14 @@
 #include <cctype>
 #include <set>
 
-#include "controller/menu/MenuWidget.hpp"
 #include "framework/core/AppError.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/display/Atlas.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/util/Inventory.hpp"
-#include "plugin/TextDropShadow/DropShadowText.hpp"
+#include "view/DropShadowText.hpp"
 #include "view/PictureParts.hpp"
+#include "view/menu/MenuDescriptor.hpp"
 #include "view/menu/MenuText.hpp"
 
 namespace iq {

@@ -1,7 +1,7 @@
 #include "view/menu/TranslationButtonView.hpp"
 
-#include "controller/menu/MenuWidget.hpp"
 #include "framework/display/Atlas.hpp"
+#include "view/menu/MenuDescriptor.hpp"
 #include "view/menu/MenuText.hpp"
 
 namespace iq {

@@ -1,4 +1,4 @@
-#include "controller/EpisodeReveal.hpp"
+#include "scene/EpisodeReveal.hpp"
 
 #include <algorithm>
 #include <string>

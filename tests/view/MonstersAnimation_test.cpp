@@ -1,6 +1,6 @@
 // The idle animations of the monster pictures: what each kind does frame by frame in the
 // loop a caller runs, and what stays still.
-#include "controller/MonstersAnimation.hpp"
+#include "view/MonstersAnimation.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "controller/MonstersAnimation.hpp"
+#include "view/MonstersAnimation.hpp"
 
 #include "framework/display/ContentScale.hpp"
 #include "framework/display/Display.hpp"
