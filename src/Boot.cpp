@@ -20,7 +20,7 @@
 #include "framework/util/Inventory.hpp"
 #include "framework/util/Beta.hpp"
 #include "helpers/View.hpp"
-#include "helpers/util/ServiceWording.hpp"
+#include "plugin/Text/ServiceWording.hpp"
 #include "model/Episodes.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Services.hpp"

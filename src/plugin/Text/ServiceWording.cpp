@@ -1,4 +1,4 @@
-#include "helpers/util/ServiceWording.hpp"
+#include "plugin/Text/ServiceWording.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 // The local services' panels as the player reads them: in the store's language, with the
 // episodes named as the episode cards name them and scores written with thousands separators.
-#include "helpers/util/ServiceWording.hpp"
+#include "plugin/Text/ServiceWording.hpp"
 
 #include <gtest/gtest.h>
 
