@@ -108,10 +108,13 @@ TEST(ObjectivesContent, TheWholeLadderIsClimbedOnTheEventsOfRealPlay) {
     const int sets = static_cast<int>(model.size());
     ASSERT_GE(sets, Rankings::MASTERED);
 
-    // A whole episode (nine rounds) and the start of the last one, with its sleepers.
+    // Two whole episodes (nine rounds each) and the start of the last one, with its sleepers:
+    // enough play for the longest combo the ladder asks for, whatever the autopilot meets.
     std::vector<AppEvent> play = recordedPlay(model, 2, 30 * 60 * 30);
-    const std::vector<AppEvent> more = recordedPlay(model, 4, 30 * 60 * 12);
-    play.insert(play.end(), more.begin(), more.end());
+    for (const auto& [episode, minutes] : {std::pair{4, 12}, std::pair{3, 30}}) {
+        const std::vector<AppEvent> more = recordedPlay(model, episode, 30 * 60 * minutes);
+        play.insert(play.end(), more.begin(), more.end());
+    }
     ASSERT_FALSE(play.empty());
 
     // The same play again and again, as a player plays on, until the set is done.
