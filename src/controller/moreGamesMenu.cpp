@@ -259,7 +259,7 @@ void MoreGamesMenu::start() {
 void MoreGamesMenu::onFeed(bool error, const std::filesystem::path& path) {
     if (phase_ != Phase::Loading) return;
     if (error) return fail("the feed could not be downloaded");
-    const platform::ReadResult r = platform::Files::read(path, MoreGamesFeed::MAX_BYTES);
+    const platform::ReadResult r = platform::Files::read(path, MoreGamesFeed::MAX_BYTES, true);
     if (!r.ok()) return fail("the feed could not be read");
     auto feed = MoreGamesFeed::parse(r.text);
     if (!feed) return fail("the feed is no feed");
@@ -323,7 +323,7 @@ bool MoreGamesMenu::withinFileBudget(const std::filesystem::path& path) {
 // picture and the whole feed may take, before its decoder sees it.
 std::shared_ptr<platform::Image> MoreGamesMenu::decodePicture(const std::filesystem::path& path,
                                                               std::string& why) {
-    const platform::ReadResult file = platform::Files::read(path, MAX_PICTURE_FILE_BYTES);
+    const platform::ReadResult file = platform::Files::read(path, MAX_PICTURE_FILE_BYTES, true);
     if (!file.ok()) return nullptr;
     const auto info = platform::PictureFile::inspect(file.text);
     if (!info) return nullptr;
