@@ -26,10 +26,12 @@ kill "$game" 2>/dev/null || true
 wait "$game" || true
 INNER
 timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$out/play.sh" "$exe" "$out"
-# The first frame at or past 10 s of wall time from the video's first frame.
+# The first frame at or past 10 s of wall time from the end of the video's first frame (that
+# frame's own time is mostly the video's loading, before its clock starts), and how far the
+# video's clock has gone since then.
 read -r wall video < <(awk '
-  $4 != "-" && !on { on = 1 }
-  on && t >= 10000 { print t, $4; found = 1; exit }
+  $4 != "-" && !on { on = 1; v0 = $4; next }
+  on && t >= 10000 { print t, $4 - v0; found = 1; exit }
   on { t += $3 }
   END { if (!found) print "none none" }' "$out/frames.txt")
 if [[ "$wall" == none ]]; then

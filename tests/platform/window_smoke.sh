@@ -3,12 +3,8 @@
 # picture and ended cleanly.
 set -euo pipefail
 exe="$1"
-out="$(mktemp -d)"
-trap 'rm -rf "$out"' EXIT
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is missing (scripts/setup installs xvfb)" >&2
-  exit 1
-fi
+. "$(dirname "$0")/../support/window_test.sh"
+window_test_setup
 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 800x600x24" \
   "$exe" --frames 30 --scene platform-test --data-dir "$out/data" --capture "29:$out/frame.png"
 test -s "$out/frame.png"

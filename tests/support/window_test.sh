@@ -13,3 +13,10 @@ window_test_setup() {
   out="$(mktemp -d)"
   trap 'rm -rf "$out"' EXIT
 }
+
+# A window loads the desktop's graphics driver, which allocates from code without frame
+# pointers and is unloaded again before the leak check: under the sanitizers, the slow
+# unwinder follows such a stack back into the system libraries that tests/lsan.supp names.
+if [ -n "${ASAN_OPTIONS+x}" ]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS}:fast_unwind_on_malloc=0"
+fi
