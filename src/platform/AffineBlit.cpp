@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace iq::platform {
 
 namespace {
@@ -21,6 +25,32 @@ inline std::uint32_t mix(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
     return rb | ag;
 }
 
+// The four pixels p00 p01 (upper row) and p10 p11 (lower row) mixed by fx / 256 across and
+// fy / 256 down: mix(mix(p00, p01, fx), mix(p10, p11, fx), fy), exactly.
+inline std::uint32_t mix4(std::uint32_t p00, std::uint32_t p01, std::uint32_t p10,
+                          std::uint32_t p11, std::uint32_t fx, std::uint32_t fy) {
+#if defined(__SSE2__)
+    // Each channel in a 16-bit lane; the upper row in lanes 0-3, the lower one in 4-7. A
+    // product of a channel and a weight is at most 255 * 256, so the sums of two fit.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i left = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
+                           _mm_cvtsi32_si128(static_cast<int>(p10))), zero);
+    const __m128i right = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p01)),
+                           _mm_cvtsi32_si128(static_cast<int>(p11))), zero);
+    const __m128i across = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - fx))),
+                      _mm_mullo_epi16(right, _mm_set1_epi16(static_cast<short>(fx)))), 8);
+    const short gy = static_cast<short>(256 - fy), fy16 = static_cast<short>(fy);
+    const __m128i w = _mm_mullo_epi16(across, _mm_set_epi16(fy16, fy16, fy16, fy16, gy, gy, gy, gy));
+    const __m128i down = _mm_srli_epi16(_mm_add_epi16(w, _mm_srli_si128(w, 8)), 8);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(down, down)));
+#else
+    return mix(mix(p00, p01, fx), mix(p10, p11, fx), fy);
+#endif
+}
+
 // The columns of row py (device pixel centres px + 0.5) whose centres map inside
 // [lo, hi) along one source axis, where the source coordinate is k * px + m.
 void narrow(double k, double m, double lo, double hi, double& x0, double& x1) {
@@ -32,6 +62,119 @@ void narrow(double k, double m, double lo, double hi, double& x0, double& x1) {
     if (a > b) std::swap(a, b);
     x0 = std::max(x0, a);
     x1 = std::min(x1, b);
+}
+
+// One row's pixels [ix0, ix1) of the blit, with the options that shape the inner loop fixed
+// at compile time so each combination gets a loop of its own without tests it never needs.
+struct RowParams {
+    const std::uint32_t* src;
+    int pitch;
+    int sx0, sy0, sx1, sy1;
+    std::int64_t lx, hx, ly, hy, du, dv;
+    std::uint32_t alpha, modR, modG, modB;
+    bool hasAlpha;
+};
+
+template <bool Bilinear, bool Replace, bool Add, bool Modded, bool Faded>
+void blitRow(std::uint32_t* row, int ix0, int ix1, std::int64_t u, std::int64_t v,
+             const RowParams& q) {
+    constexpr std::int64_t half = Bilinear ? ONE / 2 : 0;
+    const int sx0 = q.sx0, sy0 = q.sy0, sxl = q.sx1 - 1, syl = q.sy1 - 1;
+    for (int x = ix0; x < ix1; ++x, u += q.du, v += q.dv) {
+        if (u < q.lx || u >= q.hx || v < q.ly || v >= q.hy) continue;
+        std::uint32_t p;
+        if constexpr (Bilinear) {
+            const std::int64_t fu = u - half, fv = v - half;
+            int x_0 = static_cast<int>(fu >> 16), y_0 = static_cast<int>(fv >> 16);
+            const auto fx = static_cast<std::uint32_t>((fu >> 8) & 0xFF);
+            const auto fy = static_cast<std::uint32_t>((fv >> 8) & 0xFF);
+            int x_1 = x_0 + 1, y_1 = y_0 + 1;
+            x_0 = std::clamp(x_0, sx0, sxl);
+            x_1 = std::clamp(x_1, sx0, sxl);
+            y_0 = std::clamp(y_0, sy0, syl);
+            y_1 = std::clamp(y_1, sy0, syl);
+            const std::uint32_t* r0 = q.src + static_cast<std::ptrdiff_t>(y_0) * q.pitch;
+            const std::uint32_t* r1 = q.src + static_cast<std::ptrdiff_t>(y_1) * q.pitch;
+            const std::uint32_t p00 = r0[x_0], p01 = r0[x_1], p10 = r1[x_0], p11 = r1[x_1];
+            // Four clear pixels mix to clear; four alike to themselves.
+            if constexpr (!Replace) {
+                if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;
+            }
+            if (p00 == p01 && p00 == p10 && p00 == p11)
+                p = p00;
+            else
+                p = mix4(p00, p01, p10, p11, fx, fy);
+        } else {
+            p = q.src[static_cast<std::ptrdiff_t>(v >> 16) * q.pitch + (u >> 16)];
+        }
+        if constexpr (Replace) {
+            row[x] = p;
+            continue;
+        } else {
+            std::uint32_t sa = p >> 24;
+            if constexpr (Faded) sa = div255(sa * q.alpha);
+            if (sa == 0) continue;
+            if constexpr (!Add && !Modded) {
+                // Opaque pixels over an opaque or untouched alpha go as they are.
+                if (sa == 255 && (q.hasAlpha || (row[x] >> 24) == 0xFF)) {
+                    row[x] = p;
+                    continue;
+                }
+            }
+            std::uint32_t sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
+            if constexpr (Modded) {
+                sr = div255(sr * q.modR);
+                sg = div255(sg * q.modG);
+                sb = div255(sb * q.modB);
+            }
+            const std::uint32_t d = row[x];
+            const std::uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+            std::uint32_t da = d >> 24, r, g, b;
+            if constexpr (Add) {
+                r = std::min(255u, dr + div255(sr * sa));
+                g = std::min(255u, dg + div255(sg * sa));
+                b = std::min(255u, db + div255(sb * sa));
+            } else {
+                if (sa == 255) {
+                    r = sr;
+                    g = sg;
+                    b = sb;
+                    da = 255;
+                } else {
+                    const std::uint32_t k = 255 - sa;
+                    r = div255(sr * sa + dr * k);
+                    g = div255(sg * sa + dg * k);
+                    b = div255(sb * sa + db * k);
+                    da = sa + div255(da * k);
+                }
+            }
+            if (!q.hasAlpha) da = d >> 24;
+            row[x] = (da << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+using RowFn = void (*)(std::uint32_t*, int, int, std::int64_t, std::int64_t, const RowParams&);
+
+template <bool Bilinear, bool Replace, bool Add, bool Modded>
+RowFn pickFaded(bool faded) {
+    return faded ? &blitRow<Bilinear, Replace, Add, Modded, true>
+                 : &blitRow<Bilinear, Replace, Add, Modded, false>;
+}
+
+template <bool Bilinear, bool Replace, bool Add>
+RowFn pickModded(bool modded, bool faded) {
+    return modded ? pickFaded<Bilinear, Replace, Add, true>(faded)
+                  : pickFaded<Bilinear, Replace, Add, false>(faded);
+}
+
+template <bool Bilinear>
+RowFn pickRow(const AffineBlitOptions& o, bool modded) {
+    // Replacing ignores alpha, tint and adding alike.
+    if (o.replace) return &blitRow<Bilinear, true, false, false, false>;
+    const bool faded = o.alpha != 255;
+    return o.add ? pickModded<Bilinear, false, true>(modded, faded)
+                 : pickModded<Bilinear, false, false>(modded, faded);
 }
 
 }  // namespace
@@ -54,11 +197,26 @@ void affineBlit(const PixelsView& dst, const SourceView& src, const AffineBlitOp
     const int by0 = std::max(cy0, static_cast<int>(std::floor(box.y)));
     const int by1 = std::min(cy1, static_cast<int>(std::ceil(box.bottom())) + 1);
     const bool modded = o.modR != 255 || o.modG != 255 || o.modB != 255;
-    // Source positions in 16.16 fixed point; a filtered sample is centred half a pixel back.
-    const std::int64_t half = o.bilinear ? ONE / 2 : 0;
-    const std::int64_t du = std::llround(inv.a * ONE), dv = std::llround(inv.b * ONE);
-    const std::int64_t lx = static_cast<std::int64_t>(sx0) * ONE, hx = sx1 * ONE;
-    const std::int64_t ly = static_cast<std::int64_t>(sy0) * ONE, hy = sy1 * ONE;
+    // Source positions in 16.16 fixed point.
+    RowParams q;
+    q.src = src.pixels;
+    q.pitch = src.pitch;
+    q.sx0 = sx0;
+    q.sy0 = sy0;
+    q.sx1 = sx1;
+    q.sy1 = sy1;
+    q.du = std::llround(inv.a * ONE);
+    q.dv = std::llround(inv.b * ONE);
+    q.lx = static_cast<std::int64_t>(sx0) * ONE;
+    q.hx = sx1 * ONE;
+    q.ly = static_cast<std::int64_t>(sy0) * ONE;
+    q.hy = sy1 * ONE;
+    q.alpha = o.alpha;
+    q.modR = o.modR;
+    q.modG = o.modG;
+    q.modB = o.modB;
+    q.hasAlpha = dst.hasAlpha;
+    const RowFn rowFn = o.bilinear ? pickRow<true>(o, modded) : pickRow<false>(o, modded);
     for (int y = by0; y < by1; ++y) {
         const double py = y + 0.5;
         const double mu = inv.c * py + inv.tx, mv = inv.d * py + inv.ty;
@@ -66,72 +224,12 @@ void affineBlit(const PixelsView& dst, const SourceView& src, const AffineBlitOp
         narrow(inv.a, mu, sx0, sx1, x0, x1);
         narrow(inv.b, mv, sy0, sy1, x0, x1);
         if (x1 < x0) continue;
-        // A pixel to spare on each side; each pixel is still checked below.
+        // A pixel to spare on each side; each pixel is still checked in the row.
         const int ix0 = std::max(cx0, static_cast<int>(std::floor(x0 - 0.5)) - 1);
         const int ix1 = std::min(cx1, static_cast<int>(std::ceil(x1 - 0.5)) + 1);
-        std::int64_t u = std::llround((inv.a * (ix0 + 0.5) + mu) * ONE);
-        std::int64_t v = std::llround((inv.b * (ix0 + 0.5) + mv) * ONE);
-        std::uint32_t* row = dst.pixels + static_cast<std::ptrdiff_t>(y) * dst.pitch;
-        for (int x = ix0; x < ix1; ++x, u += du, v += dv) {
-            if (u < lx || u >= hx || v < ly || v >= hy) continue;
-            std::uint32_t p;
-            if (o.bilinear) {
-                const std::int64_t fu = u - half, fv = v - half;
-                int x_0 = static_cast<int>(fu >> 16), y_0 = static_cast<int>(fv >> 16);
-                const auto fx = static_cast<std::uint32_t>((fu >> 8) & 0xFF);
-                const auto fy = static_cast<std::uint32_t>((fv >> 8) & 0xFF);
-                int x_1 = x_0 + 1, y_1 = y_0 + 1;
-                x_0 = std::clamp(x_0, sx0, sx1 - 1);
-                x_1 = std::clamp(x_1, sx0, sx1 - 1);
-                y_0 = std::clamp(y_0, sy0, sy1 - 1);
-                y_1 = std::clamp(y_1, sy0, sy1 - 1);
-                const std::uint32_t* r0 = src.pixels + static_cast<std::ptrdiff_t>(y_0) * src.pitch;
-                const std::uint32_t* r1 = src.pixels + static_cast<std::ptrdiff_t>(y_1) * src.pitch;
-                const std::uint32_t p00 = r0[x_0], p01 = r0[x_1], p10 = r1[x_0], p11 = r1[x_1];
-                // Four clear pixels mix to clear; four alike to themselves.
-                if (((p00 | p01 | p10 | p11) >> 24) == 0 && !o.replace) continue;
-                if (p00 == p01 && p00 == p10 && p00 == p11)
-                    p = p00;
-                else
-                    p = mix(mix(p00, p01, fx), mix(p10, p11, fx), fy);
-            } else {
-                p = src.pixels[static_cast<std::ptrdiff_t>(v >> 16) * src.pitch + (u >> 16)];
-            }
-            if (o.replace) {
-                row[x] = p;
-                continue;
-            }
-            std::uint32_t sa = p >> 24;
-            if (o.alpha != 255) sa = div255(sa * o.alpha);
-            if (sa == 0) continue;
-            std::uint32_t sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
-            if (modded) {
-                sr = div255(sr * o.modR);
-                sg = div255(sg * o.modG);
-                sb = div255(sb * o.modB);
-            }
-            const std::uint32_t d = row[x];
-            const std::uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-            std::uint32_t da = d >> 24, r, g, b;
-            if (o.add) {
-                r = std::min(255u, dr + div255(sr * sa));
-                g = std::min(255u, dg + div255(sg * sa));
-                b = std::min(255u, db + div255(sb * sa));
-            } else if (sa == 255) {
-                r = sr;
-                g = sg;
-                b = sb;
-                da = 255;
-            } else {
-                const std::uint32_t k = 255 - sa;
-                r = div255(sr * sa + dr * k);
-                g = div255(sg * sa + dg * k);
-                b = div255(sb * sa + db * k);
-                da = sa + div255(da * k);
-            }
-            if (!dst.hasAlpha) da = d >> 24;
-            row[x] = (da << 24) | (r << 16) | (g << 8) | b;
-        }
+        const std::int64_t u = std::llround((inv.a * (ix0 + 0.5) + mu) * ONE);
+        const std::int64_t v = std::llround((inv.b * (ix0 + 0.5) + mv) * ONE);
+        rowFn(dst.pixels + static_cast<std::ptrdiff_t>(y) * dst.pitch, ix0, ix1, u, v, q);
     }
 }
 

@@ -391,6 +391,32 @@ bool onTarget(const Affine& t, const Rect& dst, const Rect& area) {
            y0 <= area.bottom() + 1;
 }
 
+// A texture drawn as its own pixels for a while: no alpha or colour mod, no blending; its
+// settings come back when this goes.
+class PlainTexture {
+public:
+    explicit PlainTexture(SDL_Texture* t) : t_(t) {
+        SDL_GetTextureAlphaMod(t_, &a_);
+        SDL_GetTextureColorMod(t_, &r_, &g_, &b_);
+        SDL_GetTextureBlendMode(t_, &mode_);
+        SDL_SetTextureAlphaMod(t_, 255);
+        SDL_SetTextureColorMod(t_, 255, 255, 255);
+        SDL_SetTextureBlendMode(t_, SDL_BLENDMODE_NONE);
+    }
+    ~PlainTexture() {
+        SDL_SetTextureAlphaMod(t_, a_);
+        SDL_SetTextureColorMod(t_, r_, g_, b_);
+        SDL_SetTextureBlendMode(t_, mode_);
+    }
+    PlainTexture(const PlainTexture&) = delete;
+    PlainTexture& operator=(const PlainTexture&) = delete;
+
+private:
+    SDL_Texture* t_;
+    Uint8 a_ = 255, r_ = 255, g_ = 255, b_ = 255;
+    SDL_BlendMode mode_ = SDL_BLENDMODE_BLEND;
+};
+
 }  // namespace
 
 void Renderer::fillRect(const Rect& d, const Color& c, double alpha, BlendMode mode) {
@@ -626,19 +652,12 @@ bool Renderer::cachedCopy(const Texture& tex, const SDL_Rect* src, const SDL_FRe
         SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_TARGET, W, H);
         if (!t) return false;
-        Uint8 am = 255, cr = 255, cg = 255, cb = 255;
-        SDL_BlendMode bm = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureAlphaMod(s, &am);
-        SDL_GetTextureColorMod(s, &cr, &cg, &cb);
-        SDL_GetTextureBlendMode(s, &bm);
+        const PlainTexture plain(s);
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
         SDL_SetRenderTarget(renderer_, t);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
-        SDL_SetTextureAlphaMod(s, 255);
-        SDL_SetTextureColorMod(s, 255, 255, 255);
-        SDL_SetTextureBlendMode(s, SDL_BLENDMODE_NONE);
         e.ox = (W - w) / 2;
         e.oy = (H - h) / 2;
         const SDL_FRect at{static_cast<float>(e.ox), static_cast<float>(e.oy), fw, fh};
@@ -648,9 +667,6 @@ bool Renderer::cachedCopy(const Texture& tex, const SDL_Rect* src, const SDL_FRe
             SDL_RenderCopyExF(renderer_, s, src, &at, deg, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
         SDL_SetRenderTarget(renderer_, previous);
-        SDL_SetTextureAlphaMod(s, am);
-        SDL_SetTextureColorMod(s, cr, cg, cb);
-        SDL_SetTextureBlendMode(s, bm);
         e.texture = t;
         e.w = W;
         e.h = H;
@@ -683,16 +699,9 @@ const std::vector<std::uint32_t>* Renderer::sourcePixels(const Texture& tex) {
                                                 SDL_TEXTUREACCESS_TARGET, w, h);
         if (!target) return nullptr;
         SDL_Texture* s = tex.sdl();
-        Uint8 am = 255, cr = 255, cg = 255, cb = 255;
-        SDL_BlendMode bm = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureAlphaMod(s, &am);
-        SDL_GetTextureColorMod(s, &cr, &cg, &cb);
-        SDL_GetTextureBlendMode(s, &bm);
+        const PlainTexture plain(s);
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
         SDL_SetRenderTarget(renderer_, target);
-        SDL_SetTextureAlphaMod(s, 255);
-        SDL_SetTextureColorMod(s, 255, 255, 255);
-        SDL_SetTextureBlendMode(s, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, s, nullptr, nullptr);
         Source src;
         src.pixels.resize(static_cast<std::size_t>(w) * h);
@@ -700,9 +709,6 @@ const std::vector<std::uint32_t>* Renderer::sourcePixels(const Texture& tex) {
                                              src.pixels.data(), w * 4) == 0;
         SDL_SetRenderTarget(renderer_, previous);
         SDL_DestroyTexture(target);
-        SDL_SetTextureAlphaMod(s, am);
-        SDL_SetTextureColorMod(s, cr, cg, cb);
-        SDL_SetTextureBlendMode(s, bm);
         if (!ok) return nullptr;
         it = sources_.emplace(tex.serial(), std::move(src)).first;
     }

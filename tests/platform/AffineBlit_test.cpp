@@ -118,6 +118,36 @@ TEST(AffineBlit, MixesByAlphaAddsAndReplaces) {
     }
 }
 
+// A target without alpha of its own keeps the alpha byte under each pixel, whatever the
+// source's pixel is; one with alpha takes the mixed alpha.
+TEST(AffineBlit, KeepsTheAlphaByteOfATargetWithoutAlpha) {
+    struct Case {
+        const char* what;
+        bool hasAlpha;
+        std::uint32_t source, under;
+        std::uint8_t alpha;
+        std::uint32_t want;
+    };
+    const Case cases[] = {
+        {"opaque, target without alpha", false, RED, 0x400000FFu, 255, 0x40FF0000u},
+        {"opaque, target with alpha", true, RED, 0x400000FFu, 255, RED},
+        {"faded, target without alpha", false, 0xFFFFFFFFu, 0x40000000u, 128, 0x40808080u},
+        {"opaque over opaque", false, RED, BLUE, 255, RED},
+    };
+    for (const Case& c : cases) {
+        for (const bool bilinear : {false, true}) {
+            std::vector<std::uint32_t> dst{c.under};
+            const std::vector<std::uint32_t> src{c.source};
+            AffineBlitOptions o;
+            o.srcW = o.srcH = o.clipW = o.clipH = 1;
+            o.alpha = c.alpha;
+            o.bilinear = bilinear;
+            affineBlit({dst.data(), 1, 1, 1, c.hasAlpha}, {src.data(), 1, 1, 1}, o);
+            EXPECT_EQ(dst[0], c.want) << c.what << (bilinear ? ", filtered" : ", nearest");
+        }
+    }
+}
+
 TEST(AffineBlit, FiltersBetweenPixelsAndTintsByTheColourMod) {
     // Black and white side by side, stretched to 4 pixels: the inner two are grey steps.
     Canvas cv(4, 1, 0xFF000000u);
