@@ -458,15 +458,12 @@ void MoreGamesMenu::buildList() {
         }
     }
 
-    // The rows show through a window of the list's size below the banners.
-    if (width_ >= 1 && height_ >= 1) {
-        const int mw = static_cast<int>(std::ceil(width_)), mh = static_cast<int>(std::ceil(height_));
-        container_->mask = platform::Mask::fromLevels(
-            mw, mh, std::vector<std::uint8_t>(static_cast<std::size_t>(mw) * mh, 255));
-        container_->maskX = mw / 2.0;
-        container_->maskY = mh / 2.0;
-        container_->isHitTestMasked = false;  // taps reach rows the window hides
-    }
+    // The rows show through the list's window picture; it is sized and placed once the
+    // rows are in (showList).
+    const std::string base = app_.constants().get("BASE_DIRECTORY").textOr("");
+    container_->mask = platform::Mask::load(app_.engine().files().resourceDir() / base /
+                                            MASK_FILE);
+    container_->isHitTestMasked = false;  // taps reach rows the window hides
 
     if (games.empty()) return showList();
     for (std::size_t i = 0; i < games.size(); ++i)
@@ -513,6 +510,14 @@ void MoreGamesMenu::showList() {
     const double bannersBottom = arrived_.empty() ? 0 : banners_->y + banners_->contentBounds().h;
     container_->x = 0;
     container_->y = arrived_.empty() ? 0 : bannersBottom + 20;
+    if (container_->mask) {
+        // The window picture is 120 rows high and centred on the list's left edge, so its
+        // right half spans the rows.
+        container_->maskScaleX = MASK_STRETCH_X;
+        container_->maskScaleY = height_ / MASK_ROWS;
+        container_->maskX = 0;
+        container_->maskY = container_->y + 10 - 1.2 * m.screenY;
+    }
     app_.get<DisplayMethods>().fadeIn(container_, FADE_MS);
 }
 

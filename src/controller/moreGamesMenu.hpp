@@ -75,6 +75,9 @@ public:
     static constexpr double TURN_EVERY_MS = 3000;
     static constexpr double FADE_MS = 500;
     static constexpr double SNAP_MS = 250;
+    static constexpr const char* MASK_FILE = "png_moreGamesMask.png";
+    static constexpr double MASK_STRETCH_X = 2.5;
+    static constexpr double MASK_ROWS = 120;  // the window picture's height
     static constexpr std::size_t MAX_URL_BYTES = 2048;
     // Pictures larger than this on either side, or of more pixels, are refused before they
     // are decoded (every frame of a GIF counts).

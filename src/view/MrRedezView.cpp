@@ -39,13 +39,13 @@ std::shared_ptr<MrRedezView> MrRedezView::make(App& app, int earPose) {
     const double w = v->body->width() * v->body->xScale, h = v->body->height() * v->body->yScale;
     const EarPose& pose = EAR_POSES[v->earPose_ - 1];
 
-    // Each ear stands on the head and turns about the middle of its base, the edge that
-    // faces the body's centre.
+    // Each ear turns about the middle of its edge that faces the body's centre line (the
+    // picture's left edge; mirrored for the right ear, so that it sticks out to the left).
     v->rightEar = requireStill(sheet, "redezEar");
-    v->rightEar->setReferencePoint(platform::Anchor::BottomCenter);
+    v->rightEar->setReferencePoint(platform::Anchor::CenterLeft);
     v->rightEar->xScale = -v->rightEar->xScale;
     v->leftEar = requireStill(sheet, "redezEar");
-    v->leftEar->setReferencePoint(platform::Anchor::BottomCenter);
+    v->leftEar->setReferencePoint(platform::Anchor::CenterLeft);
     for (auto [ear, place] : {std::pair{v->rightEar, pose.right}, std::pair{v->leftEar, pose.left}}) {
         ear->x = place.fx * w;
         ear->y = place.fy * h;

@@ -25,6 +25,7 @@
 #include "helpers/View.hpp"
 #include "model/Translations.hpp"
 #include "platform/Files.hpp"
+#include "platform/Mask.hpp"
 #include "platform/Native.hpp"
 #include "platform/Renderer.hpp"
 #include "support/FakeWebServer.hpp"
@@ -82,6 +83,9 @@ struct MoreRun {
                          std::to_string(totalTimeoutMs) + "}}"}) {
         server.route("/blue.png", R(200, pngBytes(300, 100, 0x2f6fb5)));
         server.route("/orange.png", R(200, pngBytes(300, 100, 0xe8892b)));
+        // Banners of the usual 320 x 50 shape, the shape the list's window is laid out for.
+        server.route("/stripBlue.png", R(200, pngBytes(320, 50, 0x2f6fb5)));
+        server.route("/stripOrange.png", R(200, pngBytes(320, 50, 0xe8892b)));
         server.route("/icon1.png", R(200, pngBytes(64, 64, 0x6bbf3a)));
         server.route("/icon2.png", R(200, pngBytes(64, 64, 0xc0392b)));
         server.route("/icon3.png", R(200, pngBytes(64, 64, 0x8e44ad)));
@@ -709,7 +713,8 @@ TEST(MoreGames, LongTitlesAndTagLinesAreCutToTheirRow) {
 // The list at 640 x 960 as a player sees it, kept in <build>/captures.
 TEST(MoreGamesCaptures, TheListAgainstTheLoopbackFeed) {
     MoreRun r(3000, 640, 960);
-    r.feed({{r.pic("blue.png"), "https://games.test/one", ""}, {r.pic("orange.png"), "https://games.test/two", ""}},
+    r.feed({{r.pic("stripBlue.png"), "https://games.test/one", ""},
+            {r.pic("stripOrange.png"), "https://games.test/two", ""}},
            threeGames(r));
     r.open();
     ASSERT_TRUE(r.until([&] { return r.settled(); }));
@@ -723,6 +728,55 @@ TEST(MoreGamesCaptures, TheListAgainstTheLoopbackFeed) {
     const platform::Rect buy = r.menu()->buyButtons()[0]->contentBounds();
     const auto blue = shot.average(static_cast<int>(buy.x * 2 + 4), static_cast<int>(buy.y * 2 + 4), 8, 8);
     EXPECT_GT(blue.b, blue.r + 60);
+}
+
+// The rows show through the window picture, stretched to the list's height and hung 10
+// points below the container's offset: the first row shows whole, the third is cut where the
+// window ends and the fourth is hidden; taps still reach the hidden rows' buttons.
+TEST(MoreGamesCaptures, TheRowsShowThroughTheirWindow) {
+    MoreRun r(3000, 640, 960);
+    r.server.route("/icon4.png", R(200, pngBytes(64, 64, 0x2f6fb5)));
+    auto games = threeGames(r);
+    games.push_back({r.pic("icon4.png"), "Moon Hop", "Jump the craters", "https://games.test/moon"});
+    r.feed({{r.pic("stripOrange.png"), "https://games.test/one", ""}}, games);
+    r.open();
+    ASSERT_TRUE(r.until([&] { return r.settled(); }));
+    auto m = r.menu();
+    ASSERT_EQ(m->phase(), MoreGamesMenu::Phase::Shown);
+    r.f.h.step(30);
+    const auto& c = m->container();
+    ASSERT_TRUE(c->mask);
+    EXPECT_EQ(c->mask->height(), 120);
+    EXPECT_DOUBLE_EQ(c->maskScaleX, 2.5);
+    EXPECT_DOUBLE_EQ(c->maskScaleY, m->listHeight() / 120);
+    EXPECT_DOUBLE_EQ(c->maskX, 0);
+    EXPECT_DOUBLE_EQ(c->maskY, c->y + 10);  // screenY is 0 at 2:3
+    EXPECT_FALSE(c->isHitTestMasked);
+
+    const fs::path dir = fs::path(IQ_BINARY_DIR) / "captures";
+    fs::create_directories(dir);
+    ASSERT_TRUE(r.f.h.capture(dir / "more-window.png"));
+    const auto shot = test::loadPng(dir / "more-window.png");
+    // The window's lower edge on screen: the mask's centre + half the stretched picture (its
+    // white ends one row short of the picture's edge).
+    const double windowBottom = c->localToContent(0, c->maskY + (120 / 2.0 - 1) * c->maskScaleY).y;
+    const auto colourAt = [&](const platform::DisplayPtr& buy, double y) {
+        const platform::Rect b = buy->contentBounds();
+        return shot.average(static_cast<int>(b.x * 2 + 6), static_cast<int>(y * 2) - 2, 6, 4);
+    };
+    const auto isBlue = [](platform::Color p) { return p.b > p.r + 60; };
+    const auto& buy = m->buyButtons();
+    ASSERT_EQ(buy.size(), 4u);
+    const platform::Rect first = buy[0]->contentBounds();
+    EXPECT_TRUE(isBlue(colourAt(buy[0], first.y + first.h / 2)));
+    const platform::Rect third = buy[2]->contentBounds();
+    ASSERT_GT(windowBottom, third.y + 6);
+    ASSERT_LT(windowBottom, third.bottom() - 6);
+    EXPECT_TRUE(isBlue(colourAt(buy[2], windowBottom - 4))) << "inside the window";
+    EXPECT_FALSE(isBlue(colourAt(buy[2], windowBottom + 4))) << "below the window";
+    const platform::Rect fourth = buy[3]->contentBounds();
+    EXPECT_FALSE(isBlue(colourAt(buy[3], fourth.y + fourth.h / 2)));
+    m->kill();
 }
 
 // While the feed is on its way the panel's "Loading..." reads on the white box.

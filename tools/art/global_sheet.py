@@ -372,11 +372,13 @@ def mascot():
         for k in (-1, 1):
             s.stroke(f"M{40 + sgn * 20},{55 + k * 2} l{sgn * 12},{k * 2.5}", 1.4)
     out["redezBody"] = s
-    e = Svg(22, 26)
-    # an ear pointing right; its left edge meets the body
-    e.body([path("M2,24 L6,3 L20,22 Z", stroke_linejoin="round")], REDEZ, (2, 3, 18, 21),
+    e = Svg(34, 80)
+    # A tall ear standing up from its base; the middle of its left edge meets the body and is
+    # what it turns about. Its lower half lies behind the head, so the tip shows above it
+    # even when the ear is laid out sideways.
+    e.body([path("M1,78 L14,2 L33,58 Z", stroke_linejoin="round")], REDEZ, (1, 2, 32, 76),
            gloss=False)
-    e.add(path("M6,20 L8,9 L15,19.5 Z", fill="#ff9a9a"))
+    e.add(path("M8.5,44 L14.5,12 L26,44 Z", fill="#ff9a9a"))
     out["redezEar"] = e
     for name, shut in (("redezEyes", False), ("redezEyesClosed", True)):
         s = Svg(44, 16)

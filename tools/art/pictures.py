@@ -202,6 +202,15 @@ def progress_mask():
     return s
 
 
+def more_games_mask():
+    # The more-games list's window: stretched 2.5 times across and to the list's height
+    # (120 rows), centred on the list's left edge, so the right half covers the rows.
+    s = Svg(256, 120)
+    s.add(rect(0, 0, 256, 120, fill="#000000"))
+    s.add(rect(0, 1, 256, 118, fill="#ffffff"))
+    return s
+
+
 def progress_picture():
     s = Svg(217, 22)
     s.add(rect(1.5, 1.5, 214, 19, 9.5, fill="#2c2836", stroke=INK, stroke_width=2))
@@ -325,5 +334,5 @@ def pictures():
     splash = {"png_zumoraButton": splash_button(), "png_zumoraType": splash_type(),
               "png_zumoraTypeBlur": splash_type(blur=2.5, height=55),
               "png_zumoraLogoBlur": splash_logo_blur()}
-    base = {"DefaultMagic": default_picture()}
+    base = {"DefaultMagic": default_picture(), "png_moreGamesMask": more_games_mask()}
     return {"img": img, "splash": splash, "base": base}
