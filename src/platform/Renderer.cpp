@@ -106,15 +106,32 @@ Renderer::Renderer(Engine& e) : engine_(e) {
                 h = fit.height;
             }
         }
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
-        if (!window_) throw std::runtime_error(std::string("No window: ") + SDL_GetError());
         // A graphics card draws the window where the desktop has one; without, the software
-        // renderer does (SDL_RENDER_DRIVER, when set, picks the renderer outright).
+        // renderer does (SDL_RENDER_DRIVER, when set, picks the renderer outright). The card is
+        // tried on a hidden window of no name: an OpenGL renderer remakes the window it is
+        // given, and the game's own window must stay the one the desktop first saw.
         const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
-        if (chosen && *chosen) {
+        const bool choose = !(chosen && *chosen);
+        bool accelerated = false;
+        if (choose) {
+            if (SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED,
+                                                     SDL_WINDOWPOS_UNDEFINED, 16, 16,
+                                                     SDL_WINDOW_HIDDEN)) {
+                if (SDL_Renderer* r = SDL_CreateRenderer(
+                        probe, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)) {
+                    accelerated = drawsOnHardware(r);
+                    SDL_DestroyRenderer(r);
+                }
+                SDL_DestroyWindow(probe);
+            }
+        }
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | (accelerated ? SDL_WINDOW_OPENGL : 0));
+        if (!window_) throw std::runtime_error(std::string("No window: ") + SDL_GetError());
+        if (!choose) {
             renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        } else {
+        } else if (accelerated) {
             renderer_ = SDL_CreateRenderer(window_, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
             if (renderer_ && !drawsOnHardware(renderer_)) {
