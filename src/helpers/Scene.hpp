@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/core/Scope.hpp"
 #include "framework/events/Manager.hpp"
@@ -33,6 +34,9 @@ public:
     bool hooked() const { return listener_ != nullptr; }
     bool built() const { return built_; }
     bool left() const { return left_; }
+    // On its way out: set by the first way out taken, before the out-animation runs, so
+    // a second way out (a key, a late tap) does nothing.
+    bool leaving() const { return leaving_; }
 
     // The elements the renderer builds; the default is an empty layout.
     virtual SceneLayout layout() { return Table::make(); }
@@ -52,6 +56,30 @@ protected:
     Scope& scope() { return scope_; }
     void unhook();
 
+    // Latches `leaving`; false when the scene was already on its way out.
+    bool beginLeaving() {
+        if (leaving_) return false;
+        leaving_ = true;
+        return true;
+    }
+
+    // A callable that runs `fn` with its arguments only while the scene lives (and keeps
+    // it alive through the call); once the scene has gone it does nothing. For handlers
+    // that answer, the second form answers `gone` then.
+    template <class Fn>
+    auto guard(Fn fn) {
+        return [weak = weak_from_this(), fn = std::move(fn)](auto&&... args) {
+            if (auto self = weak.lock()) fn(std::forward<decltype(args)>(args)...);
+        };
+    }
+    template <class Fn, class R>
+    auto guard(Fn fn, R gone) {
+        return [weak = weak_from_this(), fn = std::move(fn), gone](auto&&... args) -> R {
+            if (auto self = weak.lock()) return fn(std::forward<decltype(args)>(args)...);
+            return gone;
+        };
+    }
+
 private:
     friend class View;
     // Registers the one render listener; the renderer calls it right after making
@@ -65,6 +93,7 @@ private:
     ListenerRef listener_;
     bool built_ = false;
     bool left_ = false;
+    bool leaving_ = false;
     Scope scope_;
 };
 

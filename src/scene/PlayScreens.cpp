@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "KeyRouter.hpp"
+#include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/display/Display.hpp"
@@ -18,6 +19,8 @@
 #include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "view/PictureParts.hpp"
 #include "view/SlideView.hpp"
+#include "view/menu/MenuDescriptor.hpp"
+#include "view/menu/MenuText.hpp"
 
 namespace iq::playscreen {
 
@@ -147,6 +150,55 @@ void HostedShade::clean() {
     hidden_.clear();
     scope_.clear();  // cleans and removes the shade
     shade_.reset();
+}
+
+void ObjectivesCaption::layOut(App& app, Table& layout) {
+    const ScreenMetrics& m = Display::of(app).metrics();
+    const double size = app.constants().get("MENUTEXTSIZEARROW").asNumber(22);
+    layout.set("objectiveText",
+               Value(playscreen::text(translate(app, "Objectives"), storeFont(app, "handFont"), size, "cl",
+                          m.centerX + 70, m.screenTop + 42, {255, 255, 255}, 0)));
+    layout.set("objectiveArrow", Value(Table::record({{"type", Value("image")},
+                                                      {"sheet", Value(menu::SHEET)},
+                                                      {"still", Value("objectiveArrow")},
+                                                      {"x", Value(m.centerX + 60)},
+                                                      {"y", Value(m.screenTop + 39)},
+                                                      {"alpha", Value(0)},
+                                                      {"name", Value("objectiveArrow")}})));
+}
+
+void ObjectivesCaption::build(App& app, const TablePtr& collection) {
+    const ScreenMetrics& m = Display::of(app).metrics();
+    arrow_ = element(collection, "objectiveArrow");
+    text_ = shadowed(app, element(collection, "objectiveText"), storeFont(app, "handFont"), 1, 1,
+                     {0, 0, 0});
+    if (!text_) return;
+    text_->name = "objectiveText";
+    text_->alpha = 0;
+    text_->setShadowAlpha(0.4);
+    text_->setReferencePoint(platform::Anchor::CenterLeft);
+    fitTo(*text_, 80);
+    text_->x = m.centerX + 70;
+    text_->y = m.screenTop + 42;
+}
+
+std::vector<platform::TweenHandle> ObjectivesCaption::enter(App& app) const {
+    Transition& tr = Transition::of(app);
+    std::vector<platform::TweenHandle> tweens;
+    platform::TweenParams p;
+    p.delay = 600;
+    p.easing = platform::easing::outQuad;
+    p.set(platform::Prop::Alpha, 1);
+    if (text_) {
+        p.time = 100;
+        tweens.push_back(tr.to(text_, p));
+    }
+    if (arrow_) {
+        p.time = 150;
+        p.set(platform::Prop::X, arrow_->x - 5).set(platform::Prop::Y, arrow_->y - 5);
+        tweens.push_back(tr.to(arrow_, p));
+    }
+    return tweens;
 }
 
 void playVoice(App& app, const std::string& stem, int count, bool duck) {

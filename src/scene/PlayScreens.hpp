@@ -14,6 +14,7 @@
 #include "framework/u.hpp"
 #include "platform/DisplayObject.hpp"
 #include "platform/Easing.hpp"
+#include "platform/Tweens.hpp"
 #include "platform/Value.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
 
@@ -70,6 +71,26 @@ private:
     std::vector<platform::DisplayPtr> hidden_;
     std::function<void()> afterRankUp_;
     bool rankedUp_ = false;
+};
+
+// The "Objectives" caption and its arrow beside the shade's handle, on the screens that
+// name the shade (pause, mode select): their two layout entries, the drop-shadow caption
+// built of the laid-out text, and their entrance as the handle comes down. Both stay out of
+// sight until then.
+class ObjectivesCaption {
+public:
+    // Adds "objectiveText" and "objectiveArrow" to a layout.
+    static void layOut(App& app, Table& layout);
+    // Takes the arrow and makes the caption of the built collection; either may be null.
+    void build(App& app, const TablePtr& collection);
+    // Caption and arrow fade in 600 ms on, the arrow moving 5 points up and left as it comes.
+    std::vector<platform::TweenHandle> enter(App& app) const;
+    const DropShadowTextPtr& text() const { return text_; }
+    const platform::DisplayPtr& arrow() const { return arrow_; }
+
+private:
+    DropShadowTextPtr text_;
+    platform::DisplayPtr arrow_;
 };
 
 // Plays stem + a random whole number from 1 to count + ".mp3" as a sound effect.

@@ -306,7 +306,6 @@ void EpisodeSelectScene::build(const TablePtr& collection) {
     d.stage().root()->insert(controls_);
     controls_->alpha = 0;
 
-    std::weak_ptr<Scene> weak = weak_from_this();
     // The objectives shade above everything, its handle out of sight until the controls come;
     // while it is down the veil darkens the screen and takes its touches.
     ObjectivesShadeHost host;
@@ -314,16 +313,13 @@ void EpisodeSelectScene::build(const TablePtr& collection) {
     host.veilAlpha = VEIL_ALPHA;
     host.veilInMs = VEIL_IN_MS;
     host.veilOutMs = VEIL_OUT_MS;
-    host.onPullDown = [weak, this](bool down) {
-        if (weak.lock()) onPullDown(down);
-    };
+    host.onPullDown = guard([this](bool down) { onPullDown(down); });
     shade_ = ObjectivesPullDown::attach(a, shadeScope_, std::move(host));
 
-    const NavToken mine = setNavButton(a, [weak, this](const platform::KeyEvent& e) {
-        if (!weak.lock()) return true;
+    const NavToken mine = setNavButton(a, guard([this](const platform::KeyEvent& e) {
         if (e.keyName == "back" && e.phase == platform::KeyPhase::Down) back();
         return true;
-    });
+    }, true));
     // Cleared on the way out unless a later screen has set its own by then.
     afterLeave_.defer([&a, mine] { clearNavButton(a, mine); });
 
@@ -332,17 +328,17 @@ void EpisodeSelectScene::build(const TablePtr& collection) {
         reveal_->start();
         return;
     }
-    a.manager().listen(waiting_, "slider", [weak, this](const AppEvent& e) {
-        if (!weak.lock() || e.phase != "animatedIn") return;
+    a.manager().listen(waiting_, "slider", guard([this](const AppEvent& e) {
+        if (e.phase != "animatedIn") return;
         waiting_.clear();
         controlsIn();
-    });
+    }));
 }
 
 // --- controls in and out --------------------------------------------------------------------
 
 void EpisodeSelectScene::controlsIn() {
-    if (leaving_ || controlsCame_) return;
+    if (leaving() || controlsCame_) return;
     controlsCame_ = true;
     // The shade's handle comes down once there is something in it.
     if (shade_ && ObjectivesPullDown::hasProgress(app())) shade_->showHandle(SHADE_DOWN_AT_MS, SHADE_MS);
@@ -350,33 +346,24 @@ void EpisodeSelectScene::controlsIn() {
     p.time = CONTROLS_IN_MS;
     p.easing = easing::inOutQuad;
     p.set(Prop::Alpha, 1);
-    std::weak_ptr<Scene> weak = weak_from_this();
-    p.onComplete = [weak, this](const platform::DisplayPtr&) {
-        if (weak.lock()) wire();
-    };
+    p.onComplete = guard([this](const platform::DisplayPtr&) { wire(); });
     wiring_.track(Transition::of(app()).to(controls_, std::move(p)));
 }
 
 void EpisodeSelectScene::wire() {
-    if (leaving_ || wired_) return;
+    if (leaving() || wired_) return;
     wired_ = true;
     App& a = app();
-    std::weak_ptr<Scene> weak = weak_from_this();
-    carousel_->onTap = [weak, this](const platform::TouchEvent& e) {
-        if (weak.lock()) onTap(e);
-    };
+    carousel_->onTap = guard([this](const platform::TouchEvent& e) { onTap(e); });
     if (veil_)
         veilListener_ = veil_->addTouchListener([](const platform::TouchEvent&) { return true; });
-    knobListener_ = knob_->addTouchListener([weak, this](const platform::TouchEvent& e) {
-        return weak.lock() ? onKnob(e) : true;
-    });
+    knobListener_ = knob_->addTouchListener(
+        guard([this](const platform::TouchEvent& e) { return onKnob(e); }, true));
     Manager& bus = a.manager();
-    bus.listen(wiring_, "menuBlock", [weak, this](const AppEvent& e) {
-        if (weak.lock() && e.get("type").textOr("") == "Back") back();
-    });
-    bus.listen(wiring_, "slider", [weak, this](const AppEvent& e) {
-        if (weak.lock()) onSlider(e);
-    });
+    bus.listen(wiring_, "menuBlock", guard([this](const AppEvent& e) {
+        if (e.get("type").textOr("") == "Back") back();
+    }));
+    bus.listen(wiring_, "slider", guard([this](const AppEvent& e) { onSlider(e); }));
 }
 
 void EpisodeSelectScene::unwire() {
@@ -395,12 +382,6 @@ void EpisodeSelectScene::unwire() {
     wired_ = false;
 }
 
-bool EpisodeSelectScene::beginLeave() {
-    if (leaving_) return false;
-    leaving_ = true;
-    return true;
-}
-
 void EpisodeSelectScene::controlsOut() {
     if (reveal_) reveal_->stop();
     unwire();
@@ -411,10 +392,7 @@ void EpisodeSelectScene::controlsOut() {
     p.time = CONTROLS_OUT_MS;
     p.easing = easing::inOutQuad;
     p.set(Prop::Alpha, 0);
-    std::weak_ptr<Scene> weak = weak_from_this();
-    p.onComplete = [weak, this](const platform::DisplayPtr&) {
-        if (weak.lock()) clean();
-    };
+    p.onComplete = guard([this](const platform::DisplayPtr&) { clean(); });
     afterLeave_.track(Transition::of(app()).to(controls_, std::move(p)));
 }
 
@@ -434,7 +412,7 @@ void EpisodeSelectScene::clean() {
 // --- taps -----------------------------------------------------------------------------------
 
 void EpisodeSelectScene::onTap(const platform::TouchEvent& e) {
-    if (leaving_) return;
+    if (leaving()) return;
     const int i = carousel_->activeSlide;
     if (i == SOCIAL_SLIDE) return tapSocial(e);
     if (i < 1 || i > EPISODES) return;
@@ -469,32 +447,28 @@ void EpisodeSelectScene::openLink(const char* kind, const char* constant) {
 }
 
 void EpisodeSelectScene::startEpisode(int episode) {
-    if (!beginLeave()) return;
+    if (!beginLeaving()) return;
     App& a = app();
     controlsOut();
     a.inventory().add("episode", episode, true);
-    std::weak_ptr<Scene> weak = weak_from_this();
-    a.manager().listen(afterLeave_, "bluePrint", [weak, this](const AppEvent& e) {
-        auto self = weak.lock();
-        if (!self || e.phase != "unrolled") return;
+    a.manager().listen(afterLeave_, "bluePrint", guard([this](const AppEvent& e) {
+        if (e.phase != "unrolled") return;
         View::of(app()).render(EpisodeScene::NAME);
         Scene::leave();
-    });
+    }));
     BluePrint::start(a, episode);
 }
 
 void EpisodeSelectScene::back() {
-    if (!beginLeave()) return;
+    if (!beginLeaving()) return;
     App& a = app();
     controlsOut();
-    std::weak_ptr<Scene> weak = weak_from_this();
-    afterLeave_.track(a.engine().timers().performWithDelay(BACK_RENDER_MS, [weak, this](const platform::TimerEvent&) {
-        auto self = weak.lock();
-        if (!self) return;
+    auto render = guard([this](const platform::TimerEvent&) {
         clean();  // already done by the fade unless it was cut short
         View::of(app()).render(ModeSelectScene::NAME);
         Scene::leave();
-    }));
+    });
+    afterLeave_.track(a.engine().timers().performWithDelay(BACK_RENDER_MS, std::move(render)));
 }
 
 // --- the knob -------------------------------------------------------------------------------
@@ -517,7 +491,7 @@ void EpisodeSelectScene::forward(const platform::TouchEvent& e, platform::TouchP
 }
 
 bool EpisodeSelectScene::onKnob(const platform::TouchEvent& e) {
-    if (leaving_) return true;
+    if (leaving()) return true;
     using platform::TouchPhase;
     switch (e.phase) {
         case TouchPhase::Began:

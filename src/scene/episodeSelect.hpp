@@ -88,7 +88,6 @@ public:
     const std::shared_ptr<EpisodeReveal>& reveal() const { return reveal_; }
     const std::shared_ptr<ObjectivesPullDown>& shade() const { return shade_; }
     bool ready() const { return wired_; }
-    bool leaving() const { return leaving_; }
     bool cleaned() const { return cleaned_; }
 
     // The reveal's end: the carousel takes touches again and the controls come in.
@@ -117,8 +116,6 @@ private:
     void onPullDown(bool down);
     void startEpisode(int episode);
     void back();
-    // Starts the one leave of the screen (false when one has started already).
-    bool beginLeave();
     void controlsOut();
     void clean();
     void openLink(const char* kind, const char* constant);
@@ -139,7 +136,6 @@ private:
     std::uint64_t knobListener_ = 0, veilListener_ = 0;
     bool knobDragging_ = false;
     bool wired_ = false;
-    bool leaving_ = false;
     bool cleaned_ = false;
     bool controlsCame_ = false;
 };

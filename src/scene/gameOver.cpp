@@ -139,15 +139,14 @@ void GameOverScene::build(const TablePtr& collection) {
     if (auto black2 = el("black2")) root->insert(black2);
     // The objectives shade in front, even its handle out of sight for now; while the player
     // has it down `black2` darkens the screen and Home and Replay take no touches.
-    std::weak_ptr<Scene> weak = weak_from_this();
-    shade_.attach(a, {.veil = el("black2"), .veilAlpha = 1, .onPullDown = [weak, this](bool down) {
-                          if (weak.lock()) onShade(down);
-                      }});
+    shade_.attach(a, {.veil = el("black2"),
+                      .veilAlpha = 1,
+                      .onPullDown = guard([this](bool down) { onShade(down); })});
     // A whole set done: the rank-up first, and the buttons, without a voice line, once the
     // player has closed the shade.
-    if (!shade_.rankUpFirst(el("black"), {buttons_}, [weak, this] {
-            if (weak.lock() && !leaving_) animateIn();
-        })) {
+    if (!shade_.rankUpFirst(el("black"), {buttons_}, guard([this] {
+            if (!leaving()) animateIn();
+        }))) {
         animateIn();
         playscreen::playVoice(a, "sfx/gameOver", VOICES, true);
     }
@@ -167,7 +166,6 @@ void GameOverScene::animateIn() {
         p.set(Prop::Alpha, 0.3);
         tweens_.track(tr.to(black, p));
     }
-    std::weak_ptr<Scene> weak = weak_from_this();
     for (const char* key : {"replayBtn", "homeBtn"}) {
         auto b = playscreen::element(collection_, key);
         if (!b) continue;
@@ -177,35 +175,30 @@ void GameOverScene::animateIn() {
         p.easing = platform::easing::outQuad;
         p.set(Prop::Alpha, 0).set(Prop::XScale, b->xScale * 0.3).set(Prop::YScale, b->yScale * 0.3);
         if (std::string(key) == "homeBtn")
-            p.onComplete = [weak, this](const platform::DisplayPtr&) {
-                if (weak.lock()) wire();
-            };
+            p.onComplete = guard([this](const platform::DisplayPtr&) { wire(); });
         tweens_.track(tr.from(b, p));
     }
 }
 
 void GameOverScene::wire() {
-    if (leaving_ || ready_) return;
+    if (leaving() || ready_) return;
     ready_ = true;
     App& a = app();
     Manager& bus = a.manager();
-    std::weak_ptr<Scene> weak = weak_from_this();
-    bus.listen(handlers_, "menuBlock", [weak, this](const AppEvent& e) {
-        if (weak.lock()) leave(e.get("type").textOr(""));
-    });
+    bus.listen(handlers_, "menuBlock",
+               guard([this](const AppEvent& e) { leave(e.get("type").textOr("")); }));
     if (idle_) a.loop().add(idle_->loop, LOOP_GROUP);
 }
 
 void GameOverScene::onShade(bool down) {
     // The shade fades `black2` itself; Home and Replay rest while it is down.
-    if (leaving_) return;
+    if (leaving()) return;
     for (const char* key : {"replayBtn", "homeBtn"})
         if (auto b = playscreen::element<MenuBlock>(collection_, key)) b->setTouchEnabled(!down);
 }
 
 void GameOverScene::leave(const std::string& type) {
-    if (leaving_ || (type != "Replay" && type != "Home")) return;
-    leaving_ = true;
+    if ((type != "Replay" && type != "Home") || !beginLeaving()) return;
     App& a = app();
     handlers_.clear();
     a.loop().kill(LOOP_GROUP);
@@ -217,10 +210,7 @@ void GameOverScene::leave(const std::string& type) {
     p.time = 300;
     p.easing = platform::easing::inOutQuad;
     p.set(Prop::Alpha, 0);
-    std::weak_ptr<Scene> weak = weak_from_this();
-    p.onComplete = [weak, this, type, &a](const platform::DisplayPtr&) {
-        auto self = weak.lock();
-        if (!self) return;
+    p.onComplete = guard([this, type, &a](const platform::DisplayPtr&) {
         if (type == "Replay") {
             a.manager().dispatchEvent(GAME.replay);
         } else {
@@ -228,7 +218,7 @@ void GameOverScene::leave(const std::string& type) {
             View::of(a).render("title");
         }
         cleanUp();
-    };
+    });
     tweens_.track(Transition::of(a).to(buttons_, p));
 }
 

@@ -40,7 +40,6 @@ public:
     const platform::DisplayPtr& monster() const { return monster_; }
     const std::shared_ptr<MonsterIdle>& idle() const { return idle_; }
     bool ready() const { return ready_; }
-    bool leaving() const { return leaving_; }
     const std::shared_ptr<ObjectivesPullDown>& shade() const { return shade_.shade(); }
 
 protected:
@@ -60,7 +59,7 @@ private:
     std::shared_ptr<SlideView> carousel_;
     playscreen::HostedShade shade_;
     Scope tweens_, handlers_;
-    bool ready_ = false, leaving_ = false;
+    bool ready_ = false;
 };
 
 // Registers "gameOver" with the renderer.

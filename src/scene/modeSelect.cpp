@@ -81,13 +81,10 @@ SceneLayout ModeSelectScene::layout() {
     App& a = app();
     const ScreenMetrics& m = Display::of(a).metrics();
     const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
-    const double arrowSize = a.constants().get("MENUTEXTSIZEARROW").asNumber(22);
     const double titleSize = a.constants().get("MENUTEXTSIZETITLE").asNumber(48);
     auto l = Table::make();
     l->set("black", Value(playscreen::blackRect(a, 0, 20)));
-    l->set("objectiveText",
-           Value(text(a, "Objectives", arrowSize, "cl", m.centerX + 70, m.screenTop + 43, 0)));
-    l->set("objectiveArrow", Value(arrow(m.centerX + 60, m.screenTop + 39)));
+    playscreen::ObjectivesCaption::layOut(a, *l);
     l->set("selectText", Value(text(a, "Select A Mode", titleSize, "c", m.centerX,
                                     menu::row(m, 0.25), 1)));
     l->set("comingArrow", Value(arrow(m.centerX + 65, menu::row(m, 0.685) - 8)));
@@ -112,12 +109,7 @@ void ModeSelectScene::build(const TablePtr& collection) {
     const Value black = Value(Table::list({num(0), num(0), num(0)}));
 
     auto select = shadowed(a, element("selectText"), 2.5, navy, 1, m.screenWidth - 40);
-    auto objective = shadowed(a, element("objectiveText"), 1, black, 0.4, 80);
-    if (objective) {
-        objective->setReferencePoint(platform::Anchor::CenterLeft);
-        objective->x = m.centerX + 70;
-        objective->y = m.screenTop + 42;
-    }
+    caption_.build(a, collection_);
     auto coming = shadowed(a, element("comingText"), 1, black, 0.8, 85);
     if (coming) {
         const double y = coming->y;
@@ -131,11 +123,10 @@ void ModeSelectScene::build(const TablePtr& collection) {
         comingArrow->rotation = -15;
     }
     veil_ = element("black");
-    objectiveCaption_ = objective;
 
     screen_ = d.newGroup();
     for (const auto& e :
-         {element("objectiveArrow"), platform::DisplayPtr(objective), platform::DisplayPtr(select),
+         {caption_.arrow(), platform::DisplayPtr(caption_.text()), platform::DisplayPtr(select),
           element("backBlock"), element("menuBtn1"), element("menuBtn2"),
           platform::DisplayPtr(coming), comingArrow, veil_})
         if (e) screen_->insert(e);
@@ -147,12 +138,10 @@ void ModeSelectScene::build(const TablePtr& collection) {
 
     mascot_ = MrRedez::make(a, "modeSelect");
 
-    std::weak_ptr<Scene> weak = weak_from_this();
-    const NavToken mine = setNavButton(a, [weak, this](const platform::KeyEvent& e) {
-        if (!weak.lock()) return true;
+    const NavToken mine = setNavButton(a, guard([this](const platform::KeyEvent& e) {
         if (e.keyName == "back" && e.phase == platform::KeyPhase::Down) leave("Back");
         return true;
-    });
+    }, true));
     // Cleared on the way out unless a later screen has set its own by then.
     scope().defer([&a, mine] { clearNavButton(a, mine); });
     animateIn();
@@ -178,39 +167,19 @@ void ModeSelectScene::animateIn() {
     if (ObjectivesPullDown::hasProgress(a)) {
         // Once there is progress: the handle, the "Objectives" caption and its arrow.
         shade_->showHandle(400, 250);
-        if (objectiveCaption_) {
-            platform::TweenParams p;
-            p.time = 100;
-            p.delay = 600;
-            p.easing = platform::easing::outQuad;
-            p.set(Prop::Alpha, 1);
-            tweens_.push_back(tr.to(objectiveCaption_, p));
-        }
-        if (auto arrow = element("objectiveArrow")) {
-            platform::TweenParams p;
-            p.time = 150;
-            p.delay = 600;
-            p.easing = platform::easing::outQuad;
-            p.set(Prop::Alpha, 1).set(Prop::X, arrow->x - 5).set(Prop::Y, arrow->y - 5);
-            tweens_.push_back(tr.to(arrow, p));
-        }
+        for (auto& tween : caption_.enter(a)) tweens_.push_back(std::move(tween));
     }
     tweens_.push_back(menu::growIn(a, element("backBlock"), 425));
-    std::weak_ptr<Scene> weak = weak_from_this();
-    auto timer = a.engine().timers().performWithDelay(LISTEN_AT_MS, [weak, this](const platform::TimerEvent&) {
-        if (weak.lock()) listen();
-    });
+    auto timer = a.engine().timers().performWithDelay(
+        LISTEN_AT_MS, guard([this](const platform::TimerEvent&) { listen(); }));
     scope().defer([timer]() mutable { timer.cancel(); });
 }
 
 void ModeSelectScene::listen() {
     // A back key during the in-animation has started the leave: nothing is wired then.
-    if (leaving_) return;
+    if (leaving()) return;
     Manager& bus = app().manager();
-    std::weak_ptr<Scene> weak = weak_from_this();
-    auto handler = [weak, this](const AppEvent& e) {
-        if (weak.lock()) onWidget(e);
-    };
+    auto handler = guard([this](const AppEvent& e) { onWidget(e); });
     for (const char* name : {"menuBlock", "menuButton", "menuObjectives"})
         bus.listen(listening_, name, handler);
     if (veil_) {
@@ -235,13 +204,13 @@ void ModeSelectScene::onWidget(const AppEvent& e) {
 }
 
 void ModeSelectScene::leave(const std::string& type) {
-    if (leaving_) return;
+    if (leaving()) return;
     App& a = app();
     if (type == "Story" && storyDestination().empty()) {
         a.comm().alert("Mode select: there is no story or episode select screen in this build");
         return;
     }
-    leaving_ = true;
+    beginLeaving();
     clearNavButton(a);
     for (const char* key : {"menuBtn1", "menuBtn2"})
         if (auto b = std::dynamic_pointer_cast<MenuButton>(element(key))) b->removeTouch();
@@ -252,14 +221,11 @@ void ModeSelectScene::leave(const std::string& type) {
     if (auto endless = std::dynamic_pointer_cast<MenuButton>(element("menuBtn2"))) endless->cleanZs();
     if (mascot_) mascot_->clean();
 
-    std::weak_ptr<Scene> weak = weak_from_this();
     platform::TweenParams p;
     p.time = OUT_MS;
     p.easing = platform::easing::outQuad;
     p.set(Prop::Alpha, 0);
-    p.onComplete = [weak, this, type](const platform::DisplayPtr&) {
-        if (weak.lock()) afterFade(type);
-    };
+    p.onComplete = guard([this, type](const platform::DisplayPtr&) { afterFade(type); });
     // The fade replaces whatever the in-animation still had running on the group.
     DisplayMethods::fader(screen_).cancel();
     tweens_.push_back(Transition::of(a).to(screen_, p));
@@ -274,11 +240,9 @@ void ModeSelectScene::afterFade(const std::string& type) {
         data.set("mode", Value("story"));
         next = storyDestination();
     }
-    std::weak_ptr<Scene> weak = weak_from_this();
     pause_ = a.engine().timers().performWithDelay(
-        first ? FIRST_RUN_PAUSE_MS : PAUSE_MS, [weak, this, next](const platform::TimerEvent&) {
-            if (weak.lock()) finishLeaving(next);
-        });
+        first ? FIRST_RUN_PAUSE_MS : PAUSE_MS,
+        guard([this, next](const platform::TimerEvent&) { finishLeaving(next); }));
 }
 
 void ModeSelectScene::finishLeaving(const std::string& next) {

@@ -12,6 +12,7 @@
 #include "platform/Group.hpp"
 #include "platform/Timers.hpp"
 #include "platform/Tweens.hpp"
+#include "scene/PlayScreens.hpp"
 
 namespace iq {
 
@@ -36,7 +37,6 @@ public:
     const std::shared_ptr<MrRedez>& mascot() const { return mascot_; }
     const std::shared_ptr<ObjectivesPullDown>& shade() const { return shade_; }
     bool active() const { return !listening_.empty(); }
-    bool leaving() const { return leaving_; }
     // Where Story leads: the story video on the first run, then the episodes; a screen this
     // build lacks is skipped, and none at all gives an empty name.
     std::string storyDestination() const;
@@ -58,12 +58,11 @@ private:
     platform::DisplayPtr veil_;
     std::shared_ptr<MrRedez> mascot_;
     std::shared_ptr<ObjectivesPullDown> shade_;
-    platform::DisplayPtr objectiveCaption_;
+    playscreen::ObjectivesCaption caption_;
     std::vector<platform::TweenHandle> tweens_;
     platform::ScopedTimer pause_;
     Scope listening_;
     platform::DisplayObject::ListenerId veilListener_ = 0;
-    bool leaving_ = false;
 };
 
 ScenePtr makeModeSelectScene(App& app);

@@ -76,7 +76,6 @@ void MonstersScene::build(const TablePtr& collection) {
         p.set(Prop::Alpha, VEIL_ALPHA);
         tr.to(tweens_, veil_, p);
     }
-    std::weak_ptr<Scene> weak = weak_from_this();
     if (back_) {
         backScale_ = back_->xScale;
         // From alpha 0 and 0.3 of its size.
@@ -88,47 +87,42 @@ void MonstersScene::build(const TablePtr& collection) {
         tr.from(tweens_, back_, in);
         // Listening starts once the Back block has come in.
         auto timer = a.engine().timers().performWithDelay(
-            BACK_IN_DELAY_MS + BACK_IN_MS, [weak, this](const platform::TimerEvent&) {
-                if (weak.lock()) listen();
-            });
+            BACK_IN_DELAY_MS + BACK_IN_MS, guard([this](const platform::TimerEvent&) { listen(); }));
         tweens_.track(timer);
     }
     if (shade_) shade_->animateIn();
 
-    const NavToken mine = setNavButton(a, [weak, this](const platform::KeyEvent& e) {
-        if (!weak.lock()) return true;
+    const NavToken mine = setNavButton(a, guard([this](const platform::KeyEvent& e) {
         if (e.keyName == "back" && e.phase == platform::KeyPhase::Down) leave();
         return true;
-    });
+    }, true));
     scope().defer([&a, mine] { clearNavButton(a, mine); });
 }
 
 void MonstersScene::listen() {
-    if (leaving_) return;
-    std::weak_ptr<Scene> weak = weak_from_this();
+    if (leaving()) return;
     for (const platform::DisplayPtr& target : {veil_, back_}) {
         if (!target) continue;
-        auto id = target->addTouchListener([weak, this, target](const platform::TouchEvent& e) {
-            return weak.lock() ? onTouch(target, e) : true;
-        });
+        auto id = target->addTouchListener(guard(
+            [this, target](const platform::TouchEvent& e) { return onTouch(target, e); }, true));
         std::weak_ptr<platform::DisplayObject> t = target;
         listening_.defer([t, id] {
             if (auto o = t.lock()) o->removeTouchListener(id);
         });
     }
     if (veil_) veil_->isHitTestable = true;
-    app().manager().listen(listening_, "pullDown", [weak, this](const AppEvent& e) {
-        if (!weak.lock() || !veil_) return;
+    app().manager().listen(listening_, "pullDown", guard([this](const AppEvent& e) {
+        if (!veil_) return;
         platform::TweenParams p;
         const bool in = e.phase == "in";
         p.time = in ? 200 : 150;
         p.set(Prop::Alpha, in ? 0.7 : 0);
         Transition::of(app()).to(tweens_, veil_, p);
-    });
+    }));
 }
 
 bool MonstersScene::onTouch(const platform::DisplayPtr& target, const platform::TouchEvent& e) {
-    if (target == back_ && e.phase == platform::TouchPhase::Ended && !leaving_) {
+    if (target == back_ && e.phase == platform::TouchPhase::Ended && !leaving()) {
         menu::playButtonSound(app());
         leave();
     }
@@ -136,8 +130,7 @@ bool MonstersScene::onTouch(const platform::DisplayPtr& target, const platform::
 }
 
 void MonstersScene::leave() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     App& a = app();
     clearNavButton(a);
     listening_.clear();
@@ -153,14 +146,11 @@ void MonstersScene::leave() {
         p.set(Prop::Alpha, 0).set(Prop::XScale, 0.3 * backScale_).set(Prop::YScale, 0.3 * backScale_);
         tr.to(tweens_, back_, p);
     }
-    std::weak_ptr<Scene> weak = weak_from_this();
     platform::TweenParams p;
     p.time = VEIL_OUT_MS;
     p.easing = platform::easing::outQuad;
     p.set(Prop::Alpha, 0);
-    p.onComplete = [weak, this](const platform::DisplayPtr&) {
-        if (weak.lock()) finishLeaving();
-    };
+    p.onComplete = guard([this](const platform::DisplayPtr&) { finishLeaving(); });
     if (veil_)
         tr.to(tweens_, veil_, p);
     else

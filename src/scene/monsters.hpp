@@ -37,7 +37,6 @@ public:
     // The screen Back returns to.
     const std::string& cameFrom() const { return cameFrom_; }
     bool active() const { return !listening_.empty(); }
-    bool leaving() const { return leaving_; }
 
 protected:
     void build(const TablePtr& collection) override;
@@ -57,7 +56,6 @@ private:
     Scope tweens_;
     Scope listening_;
     double backScale_ = 1;
-    bool leaving_ = false;
 };
 
 ScenePtr makeMonstersScene(App& app);

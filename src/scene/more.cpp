@@ -94,40 +94,34 @@ void MoreScene::build(const TablePtr& collection) {
     menu_->panel()->y = m.screenTop + PANEL_TOP;
     root->insert(menu_->panel());
 
-    std::weak_ptr<Scene> weak = weak_from_this();
     if (back_) {
         platform::TweenParams in;
         in.time = BACK_IN_MS;
         in.delay = BACK_IN_DELAY_MS;
         in.easing = platform::easing::outQuad;
         in.set(Prop::Alpha, 0).set(Prop::XScale, 0.5 * back_->xScale).set(Prop::YScale, 0.5 * back_->yScale);
-        in.onComplete = [weak, this](const platform::DisplayPtr&) {
-            if (weak.lock()) listen();
-        };
+        in.onComplete = guard([this](const platform::DisplayPtr&) { listen(); });
         Transition::of(a).from(tweens_, back_, in);
     } else {
         listen();
     }
 
-    const NavToken mine = setNavButton(a, [weak, this](const platform::KeyEvent& e) {
-        if (!weak.lock()) return true;
+    const NavToken mine = setNavButton(a, guard([this](const platform::KeyEvent& e) {
         if (e.keyName == "back" && e.phase == platform::KeyPhase::Down) leave();
         return true;
-    });
+    }, true));
     scope().defer([&a, mine] { clearNavButton(a, mine); });
 }
 
 void MoreScene::listen() {
-    if (leaving_) return;
-    std::weak_ptr<Scene> weak = weak_from_this();
-    app().manager().listen(listening_, "menuBlock", [weak, this](const AppEvent& e) {
-        if (weak.lock() && e.get("type").textOr("") == "Back") leave();
-    });
+    if (leaving()) return;
+    app().manager().listen(listening_, "menuBlock", guard([this](const AppEvent& e) {
+        if (e.get("type").textOr("") == "Back") leave();
+    }));
 }
 
 void MoreScene::leave() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     App& a = app();
     clearNavButton(a);
     listening_.clear();
@@ -145,14 +139,11 @@ void MoreScene::leave() {
         p.set(Prop::Alpha, 0).set(Prop::XScale, 0.5 * back_->xScale).set(Prop::YScale, 0.5 * back_->yScale);
         tr.to(tweens_, back_, p);
     }
-    std::weak_ptr<Scene> weak = weak_from_this();
     platform::TweenParams p;
     p.time = OUT_MS;
     p.easing = platform::easing::inOutQuad;
     p.set(Prop::Alpha, 0);
-    p.onComplete = [weak, this](const platform::DisplayPtr&) {
-        if (weak.lock()) finishLeaving();
-    };
+    p.onComplete = guard([this](const platform::DisplayPtr&) { finishLeaving(); });
     tr.to(tweens_, group_, p);
 }
 

@@ -32,7 +32,6 @@ public:
     const MoreGamesMenuPtr& menu() const { return menu_; }
     const platform::GroupPtr& group() const { return group_; }
     bool active() const { return !listening_.empty(); }
-    bool leaving() const { return leaving_; }
 
 protected:
     void build(const TablePtr& collection) override;
@@ -49,7 +48,6 @@ private:
     MoreGamesMenuPtr menu_;
     Scope tweens_;
     Scope listening_;
-    bool leaving_ = false;
 };
 
 ScenePtr makeMoreScene(App& app);

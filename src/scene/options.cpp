@@ -132,12 +132,10 @@ void OptionsScene::build(const TablePtr& collection) {
     a.engine().stage().root()->insert(screen_);
     animateIn();
 
-    std::weak_ptr<Scene> weak = weak_from_this();
-    const NavToken mine = setNavButton(a, [weak, this](const platform::KeyEvent& e) {
-        if (!weak.lock()) return true;
+    const NavToken mine = setNavButton(a, guard([this](const platform::KeyEvent& e) {
         if (e.keyName == "back" && e.phase == platform::KeyPhase::Down) leave(cameFrom_);
         return true;
-    });
+    }, true));
     scope().defer([&a, mine] { clearNavButton(a, mine); });
 }
 
@@ -208,14 +206,12 @@ void OptionsScene::buildLink() {
 
 void OptionsScene::attachLinkTouch() {
     if (!link_ || linkTouch_) return;
-    std::weak_ptr<Scene> weak = weak_from_this();
-    linkTouch_ = link_->addTouchListener([weak, this](const platform::TouchEvent& e) {
-        if (!weak.lock()) return true;
+    linkTouch_ = link_->addTouchListener(guard([this](const platform::TouchEvent& e) {
         if (e.phase != platform::TouchPhase::Ended) return true;
         auto fb = app().registry().get(FacebookConnect::GLOBAL_NAME).as<FacebookConnect>();
         if (fb) fb->loginStatus() ? fb->logout() : fb->login();
         return true;
-    });
+    }, true));
 }
 
 void OptionsScene::buildTitle() {
@@ -250,7 +246,6 @@ void OptionsScene::animateIn() {
     tweens_.push_back(tr.from(panel_, fadeFromZero(500, 300)));
     tweens_.push_back(menu::growIn(a, element("resetBtn"), 375));
     if (link_) tweens_.push_back(tr.from(link_, fadeFromZero(150, 600)));
-    std::weak_ptr<Scene> weak = weak_from_this();
     auto back = element("backBlock");
     if (!back) return listen();
     platform::TweenParams p;
@@ -258,32 +253,26 @@ void OptionsScene::animateIn() {
     p.delay = 500;
     p.easing = platform::easing::outQuad;
     p.set(Prop::Alpha, 0).set(Prop::XScale, back->xScale * 0.5).set(Prop::YScale, back->yScale * 0.5);
-    p.onComplete = [weak, this](const platform::DisplayPtr&) {
-        if (weak.lock()) listen();
-    };
+    p.onComplete = guard([this](const platform::DisplayPtr&) { listen(); });
     tweens_.push_back(tr.from(back, p));
 }
 
 void OptionsScene::listen() {
-    if (leaving_ || active()) return;
+    if (leaving() || active()) return;
     Manager& bus = app().manager();
-    std::weak_ptr<Scene> weak = weak_from_this();
-    auto widget = [weak, this](const AppEvent& e) {
-        if (weak.lock()) onWidget(e);
-    };
+    auto widget = guard([this](const AppEvent& e) { onWidget(e); });
     bus.listen(listening_, "menuBlock", widget);
     bus.listen(listening_, "menuOption", widget);
-    bus.listen(listening_, TranslationButton::EVENT, [weak, this](const AppEvent& e) {
-        if (weak.lock()) onLanguage(e);
-    });
-    bus.listen(listening_, FacebookConnect::EVENT, [weak, this](const AppEvent& e) {
-        if (weak.lock() && e.get("type").textOr("") == "login") buildLink();
-    });
+    bus.listen(listening_, TranslationButton::EVENT,
+               guard([this](const AppEvent& e) { onLanguage(e); }));
+    bus.listen(listening_, FacebookConnect::EVENT, guard([this](const AppEvent& e) {
+        if (e.get("type").textOr("") == "login") buildLink();
+    }));
     attachLinkTouch();
 }
 
 void OptionsScene::onWidget(const AppEvent& e) {
-    if (leaving_) return;
+    if (leaving()) return;
     const std::string type = e.get("type").textOr("");
     if (e.name == "menuBlock" && type == "Back") return leave(cameFrom_);
     if (e.name == "menuOption" && type == "Reset Game") return askToReset();
@@ -291,7 +280,7 @@ void OptionsScene::onWidget(const AppEvent& e) {
 
 void OptionsScene::onLanguage(const AppEvent& e) {
     auto flag = e.get("target").as<TranslationButton>();
-    if (!flag || leaving_) return;
+    if (!flag || leaving()) return;
     App& a = app();
     Translations::of(a).changeLanguage(flag->lang(), [this, &a] {
         for (const char* key : {"menuBtn1", "menuBtn2", "resetBtn"})
@@ -305,18 +294,18 @@ void OptionsScene::onLanguage(const AppEvent& e) {
 
 void OptionsScene::askToReset() {
     App& a = app();
-    std::weak_ptr<Scene> weak = weak_from_this();
     // Only Yes resets; No and a dismissed alert leave everything as it was.
     a.engine().native().showAlert(translate(a, "Are you sure?"), translate(a, "Resetting the game"),
-                                  {translate(a, "Yes"), translate(a, "No")}, [weak, this](int button) {
-                                      if (button == 1 && weak.lock()) reset();
-                                  });
+                                  {translate(a, "Yes"), translate(a, "No")},
+                                  guard([this](int button) {
+                                      if (button == 1) reset();
+                                  }));
     const long long n = a.engine().random().range(1, 3);
     Audio::of(a).playSFX("sfx/areYouSure" + std::to_string(n) + ".mp3");
 }
 
 void OptionsScene::reset() {
-    if (leaving_) return;
+    if (leaving()) return;
     App& a = app();
     Data& data = a.data();
     const std::string lang = Translations::of(a).language();
@@ -330,8 +319,7 @@ void OptionsScene::reset() {
 }
 
 void OptionsScene::leave(const std::string& next) {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     App& a = app();
     listening_.clear();
     if (link_ && linkTouch_) link_->removeTouchListener(linkTouch_);
@@ -340,14 +328,11 @@ void OptionsScene::leave(const std::string& next) {
     for (const char* key : {"menuBtn1", "menuBtn2", "resetBtn"})
         if (auto o = std::dynamic_pointer_cast<MenuOption>(element(key))) o->clean();
     clearNavButton(a);
-    std::weak_ptr<Scene> weak = weak_from_this();
     platform::TweenParams out;
     out.time = OUT_MS;
     out.easing = platform::easing::inOutQuad;
     out.set(Prop::Alpha, 0);
-    out.onComplete = [weak, this, next](const platform::DisplayPtr&) {
-        if (weak.lock()) finishLeaving(next);
-    };
+    out.onComplete = guard([this, next](const platform::DisplayPtr&) { finishLeaving(next); });
     Transition::cancel(tweens_);
     tweens_.clear();
     tweens_.push_back(Transition::of(a).to(screen_, out));

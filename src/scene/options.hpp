@@ -42,7 +42,6 @@ public:
     const platform::GroupPtr& panel() const { return panel_; }
     const std::string& cameFrom() const { return cameFrom_; }
     bool active() const { return !listening_.empty(); }
-    bool leaving() const { return leaving_; }
     const std::vector<std::shared_ptr<TranslationButton>>& flags() const { return flags_; }
     platform::DisplayPtr element(const char* key) const;
     // The title and the social link as they are now (both rebuilt on a language change).
@@ -76,7 +75,6 @@ private:
     std::vector<platform::TweenHandle> tweens_;
     Scope listening_;
     platform::DisplayObject::ListenerId linkTouch_ = 0;
-    bool leaving_ = false;
 };
 
 ScenePtr makeOptionsScene(App& app);

@@ -40,19 +40,10 @@ SceneLayout PauseScene::layout() {
     App& a = app();
     const ScreenMetrics& m = Display::of(a).metrics();
     const Value hand = storeFont(a, "handFont");
-    const double arrowSize = a.constants().get("MENUTEXTSIZEARROW").asNumber(22);
     const double titleSize = a.constants().get("MENUTEXTSIZETITLE").asNumber(48);
     auto l = Table::make();
     l->set("black", Value(playscreen::blackRect(a, 0, 20)));
-    l->set("objectiveText", Value(playscreen::text(translate(a, "Objectives"), hand, arrowSize, "cl",
-                                                   m.centerX + 70, m.screenTop + 42, {255, 255, 255}, 0)));
-    l->set("objectiveArrow", Value(Table::record({{"type", Value("image")},
-                                                  {"sheet", Value(menu::SHEET)},
-                                                  {"still", Value("objectiveArrow")},
-                                                  {"x", Value(m.centerX + 60)},
-                                                  {"y", Value(m.screenTop + 39)},
-                                                  {"alpha", Value(0)},
-                                                  {"name", Value("objectiveArrow")}})));
+    playscreen::ObjectivesCaption::layOut(a, *l);
     l->set("pausedText", Value(playscreen::text(translate(a, "Paused"), hand, titleSize + 10, "c",
                                                 m.centerX, menu::row(m, 0.28), {255, 255, 255})));
     const std::pair<const char*, double> options[] = {
@@ -74,17 +65,7 @@ void PauseScene::build(const TablePtr& collection) {
     auto paused = playscreen::shadowed(a, playscreen::element(collection_, "pausedText"), hand, 1, 2,
                                        {0, 38, 76, 255});
     if (paused) playscreen::fitTo(*paused, m.screenWidth * 0.7);
-    auto objective = playscreen::shadowed(a, playscreen::element(collection_, "objectiveText"), hand,
-                                          1, 1, {0, 0, 0});
-    if (objective) {
-        objective->name = "objectiveText";
-        objective->alpha = 0;
-        objective->setShadowAlpha(0.4);
-        objective->setReferencePoint(platform::Anchor::CenterLeft);
-        playscreen::fitTo(*objective, 80);
-        objective->x = m.centerX + 70;
-        objective->y = m.screenTop + 42;
-    }
+    caption_.build(a, collection_);
     black_ = playscreen::element(collection_, "black");
     // Named by their types, so a driver finds them.
     for (const char* key : BUTTONS)
@@ -92,8 +73,8 @@ void PauseScene::build(const TablePtr& collection) {
 
     panel_ = Display::of(a).newGroup();
     panel_->name = NAME;
-    for (const auto& e : {playscreen::element(collection_, "objectiveArrow"),
-                          platform::DisplayPtr(objective), platform::DisplayPtr(paused),
+    for (const auto& e : {caption_.arrow(), platform::DisplayPtr(caption_.text()),
+                          platform::DisplayPtr(paused),
                           playscreen::element(collection_, BUTTONS[0]),
                           playscreen::element(collection_, BUTTONS[1]),
                           playscreen::element(collection_, BUTTONS[2]),
@@ -117,7 +98,6 @@ void PauseScene::animateIn() {
     in.easing = platform::easing::outQuad;
     in.set(Prop::Alpha, 0);
     tweens_.track(tr.from(panel_, in));
-    std::weak_ptr<Scene> weak = weak_from_this();
     const double delays[] = {100, 175, 250, 325};
     for (int i = 0; i < 4; ++i) {
         auto b = playscreen::element(collection_, BUTTONS[i]);
@@ -128,40 +108,20 @@ void PauseScene::animateIn() {
         p.easing = platform::easing::outQuad;
         p.set(Prop::Alpha, 0).set(Prop::XScale, b->xScale * 0.5).set(Prop::YScale, b->yScale * 0.5);
         if (i == 3)
-            p.onComplete = [weak, this](const platform::DisplayPtr&) {
-                if (weak.lock()) wire();
-            };
+            p.onComplete = guard([this](const platform::DisplayPtr&) { wire(); });
         tweens_.track(tr.from(b, p));
     }
     if (!ObjectivesPullDown::hasProgress(a)) return;
+    // Once there is progress: the handle, the "Objectives" caption and its arrow.
     shade_.showHandle(400, 250);
-    auto text = panel_->child(2), arrow = playscreen::element(collection_, "objectiveArrow");
-    if (text && text != arrow) {
-        platform::TweenParams p;
-        p.time = 100;
-        p.delay = 600;
-        p.easing = platform::easing::outQuad;
-        p.set(Prop::Alpha, 1);
-        tweens_.track(tr.to(text, p));
-    }
-    if (arrow) {
-        platform::TweenParams p;
-        p.time = 150;
-        p.delay = 600;
-        p.easing = platform::easing::outQuad;
-        p.set(Prop::Alpha, 1).set(Prop::X, arrow->x - 5).set(Prop::Y, arrow->y - 5);
-        tweens_.track(tr.to(arrow, p));
-    }
+    for (auto& tween : caption_.enter(a)) tweens_.track(std::move(tween));
 }
 
 void PauseScene::wire() {
-    if (leaving_ || wired_) return;
+    if (leaving() || wired_) return;
     wired_ = true;
     Manager& bus = app().manager();
-    std::weak_ptr<Scene> weak = weak_from_this();
-    auto onWidget = [weak, this](const AppEvent& e) {
-        if (weak.lock()) onButton(e.get("type").textOr(""));
-    };
+    auto onWidget = guard([this](const AppEvent& e) { onButton(e.get("type").textOr("")); });
     bus.listen(handlers_, "menuOption", onWidget);
     bus.listen(handlers_, "menuBlock", onWidget);
     if (black_) {
@@ -180,17 +140,14 @@ void PauseScene::unwire() {
 }
 
 void PauseScene::onButton(const std::string& type) {
-    if (leaving_ || confirming_) return;
+    if (leaving() || confirming_) return;
     App& a = app();
     if (type == "Menu") {
         confirming_ = true;
-        std::weak_ptr<Scene> weak = weak_from_this();
         // The answer comes later; No leaves the screen as it was.
-        playscreen::confirm(a, "Progress lost", [weak, this, &a](bool yes) {
-            if (!weak.lock()) return;
+        playscreen::confirm(a, "Progress lost", guard([this, &a](bool yes) {
             confirming_ = false;
-            if (!yes || leaving_) return;
-            leaving_ = true;
+            if (!yes || !beginLeaving()) return;
             clearNavButton(a);
             unwire();
             a.manager().dispatchEvent(GAME.exit);
@@ -198,7 +155,7 @@ void PauseScene::onButton(const std::string& type) {
                 View::of(a).render("title");
                 a.manager().dispatchEvent(NAVIGATION.title);
             });
-        });
+        }));
         return;
     }
     std::string next;
@@ -207,7 +164,7 @@ void PauseScene::onButton(const std::string& type) {
     } else if (type != "Resume") {
         return;
     }
-    leaving_ = true;
+    beginLeaving();
     unwire();
     clearNavButton(a);
     depart([&a, next] {
@@ -227,13 +184,10 @@ void PauseScene::depart(std::function<void()> then) {
     fade.time = OUT_MS;
     fade.easing = platform::easing::inOutQuad;
     fade.set(Prop::Alpha, 0);
-    std::weak_ptr<Scene> weak = weak_from_this();
-    fade.onComplete = [weak, this, then = std::move(then)](const platform::DisplayPtr&) {
-        auto self = weak.lock();
-        if (!self) return;
+    fade.onComplete = guard([this, then = std::move(then)](const platform::DisplayPtr&) {
         then();
         cleanUp();
-    };
+    });
     tweens_.track(tr.to(panel_, fade));
 }
 

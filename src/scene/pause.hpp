@@ -33,7 +33,6 @@ public:
 
     const platform::GroupPtr& panel() const { return panel_; }
     bool ready() const { return wired_; }
-    bool leaving() const { return leaving_; }
     const std::shared_ptr<ObjectivesPullDown>& shade() const { return shade_.shade(); }
 
 protected:
@@ -50,10 +49,11 @@ private:
     TablePtr collection_;
     platform::GroupPtr panel_;
     platform::DisplayPtr black_;
+    playscreen::ObjectivesCaption caption_;
     playscreen::HostedShade shade_;
     Scope tweens_, handlers_;
     platform::DisplayObject::ListenerId blackTouch_ = 0;
-    bool wired_ = false, leaving_ = false, confirming_ = false;
+    bool wired_ = false, confirming_ = false;
 };
 
 // Registers "pause" with the renderer.

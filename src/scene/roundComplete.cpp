@@ -163,15 +163,13 @@ void RoundCompleteScene::build(const TablePtr& collection) {
     // handle out of sight for now; while the player has it down `black2` dims the screen and
     // Next (which stays usable: the veil takes no touches).
     if (auto black2 = element("black2")) root->insert(black2);
-    std::weak_ptr<Scene> weak = weak_from_this();
-    shade_.attach(a, {.veil = element("black2"), .onPullDown = [weak, this](bool down) {
-                          if (weak.lock()) onShade(down);
-                      }});
+    shade_.attach(a, {.veil = element("black2"),
+                      .onPullDown = guard([this](bool down) { onShade(down); })});
     // A whole set done: the rank-up first, and the tally, without a voice line, once the
     // player has closed the shade.
-    if (!shade_.rankUpFirst(element("black"), {card_, element("nextBtn")}, [weak, this] {
-            if (weak.lock() && !leaving_) intro();
-        })) {
+    if (!shade_.rankUpFirst(element("black"), {card_, element("nextBtn")}, guard([this] {
+            if (!leaving()) intro();
+        }))) {
         intro();
         playscreen::playVoice(a, "sfx/roundComplete", VOICES, true);
     }
@@ -180,16 +178,13 @@ void RoundCompleteScene::build(const TablePtr& collection) {
 }
 
 void RoundCompleteScene::after(double ms, std::function<void()> fn) {
-    std::weak_ptr<Scene> weak = weak_from_this();
-    stepTimer_ = app().engine().timers().performWithDelay(ms, [weak, fn = std::move(fn)](const platform::TimerEvent&) {
-        if (weak.lock()) fn();
-    });
+    stepTimer_ = app().engine().timers().performWithDelay(
+        ms, guard([fn = std::move(fn)](const platform::TimerEvent&) { fn(); }));
 }
 
 void RoundCompleteScene::intro() {
     App& a = app();
     Transition& tr = Transition::of(a);
-    std::weak_ptr<Scene> weak = weak_from_this();
     {
         platform::TweenParams p;
         p.time = 300;
@@ -202,9 +197,9 @@ void RoundCompleteScene::intro() {
         p.time = 800;
         p.easing = platform::easing::inOutQuad;
         p.set(Prop::Alpha, 0.3);
-        p.onComplete = [weak, this](const platform::DisplayPtr&) {
-            if (weak.lock() && !final_) tallyStep(1);
-        };
+        p.onComplete = guard([this](const platform::DisplayPtr&) {
+            if (!final_) tallyStep(1);
+        });
         tweens_.track(tr.to(black, p));
     }
     if (auto next = element("nextBtn")) {
@@ -213,9 +208,7 @@ void RoundCompleteScene::intro() {
         p.delay = 500;
         p.easing = platform::easing::outQuad;
         p.set(Prop::Alpha, 0).set(Prop::XScale, 0.3 * next->xScale).set(Prop::YScale, 0.3 * next->yScale);
-        p.onComplete = [weak, this](const platform::DisplayPtr&) {
-            if (weak.lock()) listen();
-        };
+        p.onComplete = guard([this](const platform::DisplayPtr&) { listen(); });
         tweens_.track(tr.from(next, p));
     }
     if (score_) {
@@ -225,26 +218,25 @@ void RoundCompleteScene::intro() {
         grow.delay = 700;
         grow.easing = platform::easing::inOutQuad;
         grow.set(Prop::Alpha, 0).set(Prop::XScale, shown * 0.5).set(Prop::YScale, shown * 0.5);
-        grow.onComplete = [weak, this](const platform::DisplayPtr&) {
-            if (!weak.lock() || !score_) return;
+        grow.onComplete = guard([this](const platform::DisplayPtr&) {
+            if (!score_) return;
             platform::TweenParams settle;
             settle.time = 75;
             settle.delay = 75;
             settle.easing = platform::easing::inOutQuad;
             settle.set(Prop::XScale, scoreFactor_).set(Prop::YScale, scoreFactor_);
             tweens_.track(Transition::of(app()).to(score_, settle));
-        };
+        });
         tweens_.track(tr.from(score_, grow));
     }
 }
 
 void RoundCompleteScene::listen() {
-    if (leaving_ || listening()) return;
+    if (leaving() || listening()) return;
     Manager& bus = app().manager();
-    std::weak_ptr<Scene> weak = weak_from_this();
-    bus.listen(handlers_, "menuBlock", [weak, this](const AppEvent& e) {
-        if (weak.lock() && e.get("type").textOr("") == "Next") onNext();
-    });
+    bus.listen(handlers_, "menuBlock", guard([this](const AppEvent& e) {
+        if (e.get("type").textOr("") == "Next") onNext();
+    }));
 }
 
 void RoundCompleteScene::caption(const std::string& text) {
@@ -261,17 +253,15 @@ void RoundCompleteScene::count(double target, bool sound, std::function<void()> 
     o.target = target;
     o.time = FADE_MS;
     o.format = [](long long n) { return digits(n); };
-    std::weak_ptr<Scene> weak = weak_from_this();
-    o.onComplete = [weak, this, then = std::move(then)] {
-        if (!weak.lock()) return;
+    o.onComplete = guard([this, then = std::move(then)] {
         counting_ = {};
         then();
-    };
+    });
     if (score_) counting_ = countUp(a, score_, std::move(o));
 }
 
 void RoundCompleteScene::tallyStep(int step) {
-    if (final_ || leaving_) return;
+    if (final_ || leaving()) return;
     App& a = app();
     DisplayMethods& dm = DisplayMethods::of(a);
     auto title = element("scoreTitle");
@@ -361,7 +351,7 @@ void RoundCompleteScene::finalize(double fade) {
 
 void RoundCompleteScene::onShade(bool down) {
     // The shade dims `black2` itself; once it is up again the tally card shows in full.
-    if (down || !listening() || leaving_ || !card_) return;
+    if (down || !listening() || leaving() || !card_) return;
     platform::TweenParams c;
     c.time = 150;
     c.set(Prop::Alpha, 1);
@@ -369,8 +359,7 @@ void RoundCompleteScene::onShade(bool down) {
 }
 
 void RoundCompleteScene::onNext() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     App& a = app();
     handlers_.clear();
     auto next = playscreen::element<MenuBlock>(collection_, "nextBtn");
@@ -390,10 +379,7 @@ void RoundCompleteScene::onNext() {
             p.set(Prop::XScale, 0.01).set(Prop::YScale, 0.01).set(Prop::Alpha, 0);
             tweens_.track(Transition::of(a).to(next, p));
         }
-        std::weak_ptr<Scene> weak = weak_from_this();
-        end_->handOver(carousel_, next, [weak, this] {
-            if (weak.lock()) secondNext();
-        });
+        end_->handOver(carousel_, next, guard([this] { secondNext(); }));
         auto swing = [this] {
             if (carousel_) carousel_->change(2, true);
         };
@@ -401,10 +387,8 @@ void RoundCompleteScene::onNext() {
             swing();
         } else {
             finalize(SHORT_FADE_MS);
-            std::weak_ptr<Scene> w = weak_from_this();
-            auto timer = a.engine().timers().performWithDelay(LEAVE_AFTER_MS, [w, swing](const platform::TimerEvent&) {
-                if (w.lock()) swing();
-            });
+            auto timer = a.engine().timers().performWithDelay(
+                LEAVE_AFTER_MS, guard([swing](const platform::TimerEvent&) { swing(); }));
             exitWait_.track(timer);
         }
         return;
@@ -423,27 +407,21 @@ void RoundCompleteScene::onNext() {
         return;
     }
     finalize(SHORT_FADE_MS);
-    std::weak_ptr<Scene> weak = weak_from_this();
-    auto timer = a.engine().timers().performWithDelay(LEAVE_AFTER_MS, [weak, go](const platform::TimerEvent&) {
-        auto self = weak.lock();
-        if (self) go();
-    });
+    auto timer = a.engine().timers().performWithDelay(
+        LEAVE_AFTER_MS, guard([go](const platform::TimerEvent&) { go(); }));
     exitWait_.track(timer);
 }
 
 void RoundCompleteScene::secondNext() {
     App& a = app();
     clearNavButton(a);
-    std::weak_ptr<Scene> weak = weak_from_this();
-    a.manager().listen(exitWait_, "slider", [weak, this, &a](const AppEvent&) {
-        auto self = weak.lock();
-        if (!self) return;
+    a.manager().listen(exitWait_, "slider", guard([this, &a](const AppEvent&) {
         exitWait_.clear();
         a.manager().dispatchEvent(GAME.exit);
         View& view = View::of(a);
         view.render(view.hasScene("episodeSelect") ? "episodeSelect" : "title");
         Scene::leave();
-    });
+    }));
     if (carousel_) carousel_->clean();
     cleanUp();
 }

@@ -70,7 +70,6 @@ public:
     const std::unique_ptr<EpisodeEnd>& episodeEnd() const { return end_; }
     bool finalStep() const { return final_; }
     bool listening() const { return !handlers_.empty(); }
-    bool leaving() const { return leaving_; }
     const std::shared_ptr<ObjectivesPullDown>& shade() const { return shade_.shade(); }
 
 protected:
@@ -105,7 +104,7 @@ private:
     platform::ScopedTimer stepTimer_;
     playscreen::HostedShade shade_;
     Scope tweens_, handlers_, exitWait_;
-    bool final_ = false, leaving_ = false, cleaned_ = false;
+    bool final_ = false, cleaned_ = false;
 };
 
 // Registers "roundComplete" with the renderer.

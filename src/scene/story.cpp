@@ -17,23 +17,19 @@ std::string StoryScene::nextScene(const std::string& cameFrom) {
 void StoryScene::build(const TablePtr& /*collection*/) {
     App& a = app();
     next_ = nextScene(a.data().get("scene").textOr(""));
-    std::weak_ptr<Scene> weak = weak_from_this();
     // Another screen starting (ours or any other) ends this one: the pending hand-over
     // never renders over it.
-    a.manager().listen(scope(), "render", [weak, this](const AppEvent& e) {
-        if (e.phase != "began" || !weak.lock()) return;
+    a.manager().listen(scope(), "render", guard([this](const AppEvent& e) {
+        if (e.phase != "began") return;
         handedOver_ = true;
         timer_->cancel();
         leave();
-    });
+    }));
     if (a.platform().record().android)
-        timer_ = a.engine().timers().performWithDelay(HAND_OVER_MS, [weak, this](const platform::TimerEvent&) {
-            if (weak.lock()) handOver();
-        });
+        timer_ = a.engine().timers().performWithDelay(
+            HAND_OVER_MS, guard([this](const platform::TimerEvent&) { handOver(); }));
     const std::string base = a.constants().get("BASE_DIRECTORY").textOr("");
-    a.engine().native().playVideo(base + VIDEO, true, [weak, this] {
-        if (weak.lock()) handOver();
-    });
+    a.engine().native().playVideo(base + VIDEO, true, guard([this] { handOver(); }));
 }
 
 void StoryScene::handOver() {

@@ -148,18 +148,15 @@ void TitleScene::build(const TablePtr& collection) {
         }
 
     a.engine().stage().root()->insert(screen_);
-    std::weak_ptr<Scene> weak = weak_from_this();
-    auto timer = a.engine().timers().performWithDelay(IN_DELAY_MS, [weak, this](const platform::TimerEvent&) {
-        if (weak.lock()) animateIn();
-    });
+    auto timer = a.engine().timers().performWithDelay(
+        IN_DELAY_MS, guard([this](const platform::TimerEvent&) { animateIn(); }));
     scope().defer([timer]() mutable { timer.cancel(); });
     Audio::of(a).crossFadeBackground("theme.mp3");
 
-    const NavToken mine = setNavButton(a, [weak, this](const platform::KeyEvent& e) {
-        if (!weak.lock()) return true;
+    const NavToken mine = setNavButton(a, guard([this](const platform::KeyEvent& e) {
         if (e.keyName == "back" && e.phase == platform::KeyPhase::Down) askToQuit();
         return true;
-    });
+    }, true));
     // Cleared on the way out unless a later screen has set its own by then.
     scope().defer([&a, mine] { clearNavButton(a, mine); });
 }
@@ -169,15 +166,13 @@ void TitleScene::animateIn() {
     DisplayMethods::of(a).fadeIn(screen_, 200);
     const std::pair<const char*, double> blocks[] = {
         {"storyBlock", 200}, {"scoresBlock", 275}, {"feedbackBlock", 350}, {"optionsBlock", 425}};
-    std::weak_ptr<Scene> weak = weak_from_this();
     for (const auto& [key, delay] : blocks) {
         auto tween = menu::growIn(a, element(key), delay);
         tweens_.push_back(tween);
     }
     // Listening starts when the Feedback block has come in.
-    auto timer = a.engine().timers().performWithDelay(350 + 150, [weak, this](const platform::TimerEvent&) {
-        if (weak.lock()) listen();
-    });
+    auto timer = a.engine().timers().performWithDelay(
+        350 + 150, guard([this](const platform::TimerEvent&) { listen(); }));
     scope().defer([timer]() mutable { timer.cancel(); });
 
     Transition& tr = Transition::of(a);
@@ -195,8 +190,7 @@ void TitleScene::animateIn() {
         p.delay = CAPTION_AT_MS;
         p.easing = platform::easing::outQuad;
         p.set(Prop::Alpha, 0).set(Prop::X, arrow_->x - 10);
-        p.onComplete = [weak, this](const platform::DisplayPtr&) {
-            if (!weak.lock()) return;
+        p.onComplete = guard([this](const platform::DisplayPtr&) {
             platform::TweenParams out;
             out.time = 400;
             out.delay = CAPTION_STAYS_MS;
@@ -204,24 +198,21 @@ void TitleScene::animateIn() {
             Transition& t = Transition::of(app());
             captionTweens_.push_back(t.to(arrow_, out));
             if (caption_) captionTweens_.push_back(t.to(caption_, out));
-        };
+        });
         captionTweens_.push_back(tr.from(arrow_, p));
     }
 }
 
 void TitleScene::listen() {
-    if (leaving_) return;
+    if (leaving()) return;
     Manager& bus = app().manager();
-    std::weak_ptr<Scene> weak = weak_from_this();
-    auto handler = [weak, this](const AppEvent& e) {
-        if (weak.lock()) onWidget(e);
-    };
+    auto handler = guard([this](const AppEvent& e) { onWidget(e); });
     bus.listen(listening_, "menuBlock", handler);
     bus.listen(listening_, "menuButton", handler);
 }
 
 void TitleScene::onWidget(const AppEvent& e) {
-    if (leaving_) return;
+    if (leaving()) return;
     App& a = app();
     const std::string type = e.get("type").textOr("");
     if (type == "Feedback") {
@@ -265,18 +256,14 @@ void TitleScene::askToQuit() {
 }
 
 void TitleScene::leave(const std::string& next) {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     App& a = app();
     Transition::cancel(std::exchange(captionTweens_, {}));
     for (const char* key : {"playButton", "monstersButton", "moreButton"})
         if (auto b = std::dynamic_pointer_cast<MenuButton>(element(key))) b->removeTouch();
     listening_.clear();
     clearNavButton(a);
-    std::weak_ptr<Scene> weak = weak_from_this();
-    DisplayMethods::of(a).fadeOut(screen_, OUT_MS, [weak, this, next] {
-        if (weak.lock()) finishLeaving(next);
-    });
+    DisplayMethods::of(a).fadeOut(screen_, OUT_MS, guard([this, next] { finishLeaving(next); }));
 }
 
 void TitleScene::finishLeaving(const std::string& next) {

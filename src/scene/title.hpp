@@ -33,7 +33,6 @@ public:
     // The name of the screen the title came from (the store's scene while it was built).
     const std::string& cameFrom() const { return cameFrom_; }
     bool active() const { return !listening_.empty(); }
-    bool leaving() const { return leaving_; }
     // The screen a control leads to ("modeSelect", "monsters" ...), empty for one that stays.
     static std::string destination(const std::string& type);
 
@@ -56,7 +55,6 @@ private:
     std::string cameFrom_;
     std::vector<platform::TweenHandle> tweens_, captionTweens_;
     Scope listening_;
-    bool leaving_ = false;
 };
 
 ScenePtr makeTitleScene(App& app);
