@@ -124,34 +124,40 @@ public:
     explicit ObjectivesPullDown(App& app) : app_(app) {}
 
 private:
+    // The view and its glints (ObjectivesPullDownView.cpp).
     void build();
     void buildSmall(double badgeY, int rank);
     void buildLarge(int rank);
     void buildList();
+    TextObjectPtr text(const std::string& s, const char* font, double size, const char* anchor,
+                       double x, double y, bool green);
+    void makeGlints();
+    void startGlints();
+    void stopGlints();
+    void glint();
+    // Touches and keys, and what the host hears (ObjectivesPullDownInput.cpp).
     void listenersOn();
     void listenersOff();
     bool onTouch(const platform::TouchEvent& e);
     bool onShareTouch(const platform::TouchEvent& e);
     void toggleByTouch();
     void close();
-    void slideTo(double y, double ms, std::function<void()> done);
-    void rankUpStep();
-    void rankUpSmall(int rank);
-    void rankUpLarge(int rank);
-    void makeGlints();
-    void startGlints();
-    void stopGlints();
-    void glint();
-    void share();
-    void onShareAnswer(bool success);
     void veilTo(bool down);
     void tellHost(bool down);
     void keepKeyHandler();
     void putKeyHandlerBack();
+    // The rank-up, begun by animateIn(true) (ObjectivesPullDownRankUp.cpp).
+    void rankUp();
+    void rankUpStep();
+    void rankUpSmall(int rank);
+    void rankUpLarge(int rank);
+    // The share (ObjectivesPullDownShare.cpp).
+    void share();
+    void onShareAnswer(bool success);
+    // Moves (ObjectivesPullDown.cpp).
+    void slideTo(double y, double ms, std::function<void()> done);
     platform::TweenHandle fade(const platform::DisplayPtr& obj, double alpha, double ms,
                                std::function<void()> done = {});
-    TextObjectPtr text(const std::string& s, const char* font, double size, const char* anchor,
-                       double x, double y, bool green);
     std::weak_ptr<ObjectivesPullDown> weakSelf();
 
     App& app_;
