@@ -44,9 +44,7 @@ TEST_F(SceneBase, AGuardedCallbackRunsWhileTheSceneLivesAndDoesNothingAfter) {
 TEST_F(SceneBase, ATimerThatFiresAfterTheSceneHasGoneDoesNothing) {
     int fired = 0;
     auto timer = rig.engine->timers().performWithDelay(
-        10, scene->guard([&fired, s = scene.get()](const platform::TimerEvent&) {
-            if (s->name() == "bare") ++fired;
-        }));
+        10, scene->guard([&fired](const platform::TimerEvent&) { ++fired; }));
     scene.reset();
     rig.runUntil(100);
     EXPECT_EQ(fired, 0);
