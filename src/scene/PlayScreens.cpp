@@ -155,9 +155,10 @@ void HostedShade::clean() {
 void ObjectivesCaption::layOut(App& app, Table& layout) {
     const ScreenMetrics& m = Display::of(app).metrics();
     const double size = app.constants().get("MENUTEXTSIZEARROW").asNumber(22);
-    layout.set("objectiveText",
-               Value(playscreen::text(translate(app, "Objectives"), storeFont(app, "handFont"), size, "cl",
-                          m.centerX + 70, m.screenTop + 42, {255, 255, 255}, 0)));
+    const Value hand = storeFont(app, "handFont");
+    layout.set("objectiveText", Value(playscreen::text(translate(app, "Objectives"), hand, size, "cl",
+                                                       m.centerX + 70, m.screenTop + 42,
+                                                       {255, 255, 255}, 0)));
     layout.set("objectiveArrow", Value(Table::record({{"type", Value("image")},
                                                       {"sheet", Value(menu::SHEET)},
                                                       {"still", Value("objectiveArrow")},

@@ -87,7 +87,8 @@ void MonstersScene::build(const TablePtr& collection) {
         tr.from(tweens_, back_, in);
         // Listening starts once the Back block has come in.
         auto timer = a.engine().timers().performWithDelay(
-            BACK_IN_DELAY_MS + BACK_IN_MS, guard([this](const platform::TimerEvent&) { listen(); }));
+            BACK_IN_DELAY_MS + BACK_IN_MS,
+            guard([this](const platform::TimerEvent&) { listen(); }));
         tweens_.track(timer);
     }
     if (shade_) shade_->animateIn();
