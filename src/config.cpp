@@ -22,6 +22,16 @@ std::string imageSuffixForFactor(double factor, const ContentConfig& config) {
     return chosen;
 }
 
+const GameConstants& GameConstants::of(App& app) { return app.getOrMake<GameConstants>(); }
+
+const GameConstants& GameConstants::fill(App& app, double screenWidth) {
+    GameConstants& k = app.getOrMake<GameConstants>();
+    k.menu = MenuMetrics{.blockPadding = screenWidth * 0.5 * 0.05 + 26};
+    k.hudHeight = 32;
+    k.channels = SoundChannels{};
+    return k;
+}
+
 BuildMetadata buildMetadata(const platform::Settings& settings) {
     BuildMetadata m;
     m.packageId = settings.text("build.packageId");

@@ -245,9 +245,9 @@ protected:
     // `sound`), and the block is parked 300 ms after that.
     void explodeEffect(double delayMs = KILL_DELAY_MS, bool sound = false);
     void sendDead(std::optional<std::string> source, std::optional<std::string> type = {});
-    void sendBlockEvent(const std::string& phase, const std::string& source = {});
-    // A `block` event of that phase with the block as its target and no other field.
-    void sendBareEvent(const std::string& phase);
+    void sendBlockEvent(const EventRecord& record, const std::string& source = {});
+    // A `block` event of that record with the block as its target and no other field.
+    void sendBareEvent(const EventRecord& record);
 
     // Overlay slot.
     void showOverlay(const platform::DisplayPtr& o, double x = 20, double y = 20);

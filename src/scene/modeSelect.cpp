@@ -3,10 +3,12 @@
 #include <utility>
 
 #include "KeyRouter.hpp"
+#include "config.hpp"
 #include "controller/MrRedez.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuButton.hpp"
 #include "controller/menu/MenuWidget.hpp"
+#include "events.hpp"
 #include "framework/core/Comm.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
@@ -80,9 +82,9 @@ ModeSelectScene::~ModeSelectScene() {
 SceneLayout ModeSelectScene::layout() {
     App& a = app();
     const ScreenMetrics& m = Display::of(a).metrics();
-    const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
-    const double arrowSize = a.constants().get("MENUTEXTSIZEARROW").asNumber(22);
-    const double titleSize = a.constants().get("MENUTEXTSIZETITLE").asNumber(48);
+    const double p = GameConstants::of(a).menu.blockPadding;
+    const double arrowSize = GameConstants::of(a).menu.arrowSize;
+    const double titleSize = GameConstants::of(a).menu.titleSize;
     auto l = Table::make();
     l->set("black", Value(playscreen::blackRect(a, 0, 20)));
     l->set("objectiveText",
@@ -211,8 +213,8 @@ void ModeSelectScene::listen() {
     auto handler = [weak, this](const AppEvent& e) {
         if (weak.lock()) onWidget(e);
     };
-    for (const char* name : {"menuBlock", "menuButton", "menuObjectives"})
-        bus.listen(listening_, name, handler);
+    for (std::string_view category : {MENU_BLOCK.name, MENU_BUTTON.name, MENU_OBJECTIVES.name})
+        bus.listen(listening_, category, handler);
     if (veil_) {
         veil_->isHitTestable = false;  // at alpha 0 it takes no touches
         veilListener_ = veil_->addTouchListener([](const platform::TouchEvent&) { return true; });
@@ -228,10 +230,10 @@ std::string ModeSelectScene::storyDestination() const {
 }
 
 void ModeSelectScene::onWidget(const AppEvent& e) {
-    const std::string type = e.get("type").textOr("");
-    if (e.name == "menuBlock" && type == "Back") return leave("Back");
-    if (e.name == "menuButton" && type == "Story") return leave("Story");
-    if (e.name == "menuObjectives") return leave("Objectives");
+    const std::string type = e.get(FIELD.type).textOr("");
+    if (e.name == MENU_BLOCK.name && type == "Back") return leave("Back");
+    if (e.name == MENU_BUTTON.name && type == "Story") return leave("Story");
+    if (e.name == MENU_OBJECTIVES.name) return leave("Objectives");
 }
 
 void ModeSelectScene::leave(const std::string& type) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "KeyRouter.hpp"
+#include "config.hpp"
 #include "controller/menu/MenuOption.hpp"
 #include "controller/menu/MenuWidget.hpp"
 #include "events.hpp"
@@ -40,8 +41,8 @@ SceneLayout PauseScene::layout() {
     App& a = app();
     const ScreenMetrics& m = Display::of(a).metrics();
     const Value hand = storeFont(a, "handFont");
-    const double arrowSize = a.constants().get("MENUTEXTSIZEARROW").asNumber(22);
-    const double titleSize = a.constants().get("MENUTEXTSIZETITLE").asNumber(48);
+    const double arrowSize = GameConstants::of(a).menu.arrowSize;
+    const double titleSize = GameConstants::of(a).menu.titleSize;
     auto l = Table::make();
     l->set("black", Value(playscreen::blackRect(a, 0, 20)));
     l->set("objectiveText", Value(playscreen::text(translate(a, "Objectives"), hand, arrowSize, "cl",
@@ -160,10 +161,10 @@ void PauseScene::wire() {
     Manager& bus = app().manager();
     std::weak_ptr<Scene> weak = weak_from_this();
     auto onWidget = [weak, this](const AppEvent& e) {
-        if (weak.lock()) onButton(e.get("type").textOr(""));
+        if (weak.lock()) onButton(e.get(FIELD.type).textOr(""));
     };
-    bus.listen(handlers_, "menuOption", onWidget);
-    bus.listen(handlers_, "menuBlock", onWidget);
+    bus.listen(handlers_, MENU_OPTION, onWidget);
+    bus.listen(handlers_, MENU_BLOCK, onWidget);
     if (black_) {
         blackTouch_ = black_->addTouchListener(&Manager::killTouch<const platform::TouchEvent&>);
         handlers_.defer([this] {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "KeyRouter.hpp"
+#include "config.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuWidget.hpp"
 #include "events.hpp"
@@ -88,8 +89,8 @@ const char* RoundCompleteScene::headlineFor(int balance) {
 SceneLayout RoundCompleteScene::layout() {
     App& a = app();
     const ScreenMetrics& m = Display::of(a).metrics();
-    const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
-    const double titleSize = a.constants().get("MENUTEXTSIZETITLE").asNumber(48);
+    const double p = GameConstants::of(a).menu.blockPadding;
+    const double titleSize = GameConstants::of(a).menu.titleSize;
     const long long round = static_cast<long long>(a.inventory().number("round"));
     auto l = Table::make();
     l->set("black", Value(playscreen::blackRect(a, 0.4, 20)));
@@ -242,8 +243,8 @@ void RoundCompleteScene::listen() {
     if (leaving_ || listening()) return;
     Manager& bus = app().manager();
     std::weak_ptr<Scene> weak = weak_from_this();
-    bus.listen(handlers_, "menuBlock", [weak, this](const AppEvent& e) {
-        if (weak.lock() && e.get("type").textOr("") == "Next") onNext();
+    bus.listen(handlers_, MENU_BLOCK, [weak, this](const AppEvent& e) {
+        if (weak.lock() && e.get(FIELD.type).textOr("") == "Next") onNext();
     });
 }
 
@@ -435,7 +436,7 @@ void RoundCompleteScene::secondNext() {
     App& a = app();
     clearNavButton(a);
     std::weak_ptr<Scene> weak = weak_from_this();
-    a.manager().listen(exitWait_, "slider", [weak, this, &a](const AppEvent&) {
+    a.manager().listen(exitWait_, SLIDER, [weak, this, &a](const AppEvent&) {
         auto self = weak.lock();
         if (!self) return;
         exitWait_.clear();

@@ -4,6 +4,7 @@
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/core/Platform.hpp"
+#include "framework/events/Events.hpp"
 #include "helpers/View.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Native.hpp"
@@ -20,8 +21,8 @@ void StoryScene::build(const TablePtr& /*collection*/) {
     std::weak_ptr<Scene> weak = weak_from_this();
     // Another screen starting (ours or any other) ends this one: the pending hand-over
     // never renders over it.
-    a.manager().listen(scope(), "render", [weak, this](const AppEvent& e) {
-        if (e.phase != "began" || !weak.lock()) return;
+    a.manager().listen(scope(), RENDER, [weak, this](const AppEvent& e) {
+        if (!e.is(RENDER.began) || !weak.lock()) return;
         handedOver_ = true;
         timer_->cancel();
         leave();
