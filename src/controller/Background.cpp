@@ -3,7 +3,6 @@
 #include <string>
 
 #include "config.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/core/Math.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"

@@ -5,7 +5,6 @@
 #include "config.hpp"
 #include "controller/Ball.hpp"
 #include "events.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/core/Platform.hpp"
 #include "framework/display/Display.hpp"

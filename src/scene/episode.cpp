@@ -3,7 +3,6 @@
 #include "config.hpp"
 #include "controller/Game.hpp"
 #include "events.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/core/Platform.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/events/Events.hpp"

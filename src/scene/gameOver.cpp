@@ -5,7 +5,6 @@
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuWidget.hpp"
 #include "events.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/display/Transition.hpp"

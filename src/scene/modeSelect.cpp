@@ -10,7 +10,6 @@
 #include "controller/menu/MenuWidget.hpp"
 #include "events.hpp"
 #include "framework/core/Comm.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/core/Platform.hpp"
 #include "framework/display/Display.hpp"

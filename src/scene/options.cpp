@@ -10,7 +10,6 @@
 #include "controller/menu/MenuWidget.hpp"
 #include "controller/menu/TranslationButton.hpp"
 #include "events.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"

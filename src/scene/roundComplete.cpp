@@ -8,7 +8,6 @@
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuWidget.hpp"
 #include "events.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/core/Math.hpp"
 #include "framework/core/Platform.hpp"

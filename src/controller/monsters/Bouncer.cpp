@@ -2,7 +2,6 @@
 
 #include "config.hpp"
 #include "events.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/display/Display.hpp"
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"

@@ -4,7 +4,6 @@
 
 #include "config.hpp"
 #include "events.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/TextObject.hpp"
 #include "framework/display/Transition.hpp"

@@ -5,7 +5,6 @@
 
 #include "config.hpp"
 #include "framework/core/AppError.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/display/Atlas.hpp"
 #include "framework/display/Display.hpp"
 #include "model/UpperCase.hpp"
