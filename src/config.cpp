@@ -25,10 +25,9 @@ std::string imageSuffixForFactor(double factor, const ContentConfig& config) {
 const GameConstants& GameConstants::of(App& app) { return app.getOrMake<GameConstants>(); }
 
 const GameConstants& GameConstants::fill(App& app, double screenWidth) {
+    // Only the menu block's padding depends on the screen; the rest are the defaults.
     GameConstants& k = app.getOrMake<GameConstants>();
-    k.menu = MenuMetrics{.blockPadding = screenWidth * 0.5 * 0.05 + 26};
-    k.hudHeight = 32;
-    k.channels = SoundChannels{};
+    k.menu.blockPadding = screenWidth * 0.5 * 0.05 + 26;
     return k;
 }
 
