@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config.hpp"
 #include "framework/core/Comm.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
@@ -61,20 +62,22 @@ void loadPlugins(App& app, const std::vector<PluginEntry>& available) {
 void setLayoutConstants(App& app, const Edition& edition) {
     ConstantTable& c = app.constants();
     const ScreenMetrics& m = app.get<Display>().metrics();
+    const GameConstants& k = GameConstants::fill(app, m.screenWidth);
+    // The same constants by name in `_C`, for whatever looks them up by name.
     c.set("PACKAGE", Value("com.zumora.controller."));
-    c.set("MENUBLOCKPADDING", Value(m.screenWidth * 0.5 * 0.05 + 26));
-    c.set("MENUTEXTSIZETITLE", Value(48));
-    c.set("MENUTEXTSIZESUBTITLE", Value(62));
-    c.set("MENUTEXTSIZEARROW", Value(22));
-    c.set("MENUTEXTSIZEBUTTON", Value(22));
-    c.set("MENUTEXTSIZEHOWTO", Value(18));
-    c.set("HUDHEIGHT", Value(32));
+    c.set("MENUBLOCKPADDING", Value(k.menu.blockPadding));
+    c.set("MENUTEXTSIZETITLE", Value(k.menu.titleSize));
+    c.set("MENUTEXTSIZESUBTITLE", Value(k.menu.subtitleSize));
+    c.set("MENUTEXTSIZEARROW", Value(k.menu.arrowSize));
+    c.set("MENUTEXTSIZEBUTTON", Value(k.menu.buttonSize));
+    c.set("MENUTEXTSIZEHOWTO", Value(k.menu.howToSize));
+    c.set("HUDHEIGHT", Value(k.hudHeight));
     c.set("BLOCKWIDTH", Value(BlockView::BLOCK_WIDTH));
-    c.set("SFX_CHANNEL", Value(25));
-    c.set("BEAM_CHANNEL", Value(24));
-    c.set("ACID_CHANNEL", Value(23));
-    c.set("BOMB_CHANNEL", Value(22));
-    c.set("SHOCK_CHANNEL", Value(21));
+    c.set("SFX_CHANNEL", Value(k.channels.sfx));
+    c.set("BEAM_CHANNEL", Value(k.channels.beam));
+    c.set("ACID_CHANNEL", Value(k.channels.acid));
+    c.set("BOMB_CHANNEL", Value(k.channels.bomb));
+    c.set("SHOCK_CHANNEL", Value(k.channels.shock));
 
     const PlatformRecord& p = app.platform().record();
     const platform::Settings& s = app.engine().settings();

@@ -9,6 +9,7 @@
 #include "framework/core/Comm.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
+#include "framework/events/Events.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/util/Inventory.hpp"
 #include "helpers/View.hpp"
@@ -77,13 +78,13 @@ bool LifecycleHandler::countPrompt() {
 void LifecycleHandler::arrangeStartPrompt() {
     // The prompt waits for the title to be built, then gives the player half a second; any
     // screen change in that time (or later, while the card pops in) calls it off.
-    titleListener_ = app_.manager().listen(listeners_, "render", [this](const AppEvent& e) {
-        if (e.phase != "ended" || e.target.asText() != titleTarget()) return;
-        app_.manager().removeEventListener("render", titleListener_);
+    titleListener_ = app_.manager().listen(listeners_, RENDER, [this](const AppEvent& e) {
+        if (!e.is(RENDER.ended) || e.target.asText() != titleTarget()) return;
+        app_.manager().removeEventListener(RENDER, titleListener_);
         promptTimer_ = app_.engine().timers().performWithDelay(
             START_PROMPT_DELAY_MS, [this](const platform::TimerEvent&) { openPrompt(); });
-        app_.manager().listen(listeners_, "render", [this](const AppEvent& ev) {
-            if (ev.phase != "began") return;
+        app_.manager().listen(listeners_, RENDER, [this](const AppEvent& ev) {
+            if (!ev.is(RENDER.began)) return;
             promptTimer_->cancel();
             // A card that has not popped in yet goes with it.
             if (auto card = promptCard_.lock()) card->cancelPopIn();

@@ -22,6 +22,15 @@ std::string imageSuffixForFactor(double factor, const ContentConfig& config) {
     return chosen;
 }
 
+const GameConstants& GameConstants::of(App& app) { return app.getOrMake<GameConstants>(); }
+
+const GameConstants& GameConstants::fill(App& app, double screenWidth) {
+    // Only the menu block's padding depends on the screen; the rest are the defaults.
+    GameConstants& k = app.getOrMake<GameConstants>();
+    k.menu.blockPadding = screenWidth * 0.5 * 0.05 + 26;
+    return k;
+}
+
 BuildMetadata buildMetadata(const platform::Settings& settings) {
     BuildMetadata m;
     m.packageId = settings.text("build.packageId");

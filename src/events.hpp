@@ -3,6 +3,9 @@
 // the constants.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "framework/events/AppEvent.hpp"
 #include "framework/events/EventVocabulary.hpp"
 #include "framework/u.hpp"
@@ -47,6 +50,25 @@ namespace iq {
 
 IQ_EVENT_RECORDS(IQ_APPLICATION_EVENTS)
 IQ_EVENT_RECORDS(IQ_UNTABLED_EVENTS)
+
+// A payload field of the game's events by its key on the bus; it stands wherever a key is
+// asked for: `AppEvent(MENU_BLOCK).with(FIELD.type, ...)`, `e.get(FIELD.type)`.
+struct EventField {
+    std::string_view key;
+    operator std::string() const { return std::string(key); }  // NOLINT: on purpose
+};
+
+// The payload fields the game's events carry (what each means is the sender's).
+#define IQ_EVENT_FIELDS(X) \
+    X(type) X(value) X(target) X(collection) X(blockType) X(source) X(x) X(y) X(index) \
+    X(change) X(rank) X(timed) X(success) X(episode) X(stars)
+
+#define IQ_EVENTS_FIELD(field) ::iq::EventField field{#field};
+struct EventFields {
+    IQ_EVENT_FIELDS(IQ_EVENTS_FIELD)
+};
+#undef IQ_EVENTS_FIELD
+inline constexpr EventFields FIELD{};
 
 // The same vocabulary as a table (category -> phases in order), for AppOptions.
 const EventNameTable& applicationEventTable();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/core/Constants.hpp"
+#include "config.hpp"
 #include "framework/core/Math.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"
@@ -63,7 +63,7 @@ std::shared_ptr<Backdrop> Background::create(App& app, const Table& d) {
     const std::string file = episode ? "img/bgWorld" + std::to_string(*episode) + ".jpg"
                                      : std::string("img/bgTitle.jpg");
     b->picture_ = display.newImageRect(b, file, {}, PICTURE_WIDTH, PICTURE_HEIGHT, "tc");
-    const double hud = app.constants().get("HUDHEIGHT").asNumber(32);
+    const double hud = GameConstants::of(app).hudHeight;
     const double s = fitScale(m.screenTop, m.screenBottom, hud);
     if (b->picture_) {
         b->picture_->yScale = s;

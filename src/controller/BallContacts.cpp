@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "config.hpp"
 #include "controller/Ball.hpp"
 #include "events.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/core/Platform.hpp"
 #include "framework/display/Display.hpp"
@@ -62,10 +62,6 @@ void acidifyBlock(platform::DisplayObject& block) {
 
 namespace {
 
-int channelConstant(App& app, const char* name, int fallback) {
-    return static_cast<int>(app.constants().get(name).asNumber(fallback));
-}
-
 // The module-wide half-rate parity of the trail emitters.
 struct TrailParity : Object {
     int value = 0;
@@ -119,13 +115,13 @@ void Ball::onCollision(const platform::Collision& c) {
         timers.performWithDelay(
             EVENT_DELAY_MS, [app, weak, weakOther](const platform::TimerEvent&) {
                 if (auto b = weak.lock())
-                    app->manager().dispatchEvent(AppEvent(BALL.die).with("target", Value(b)));
+                    app->manager().dispatchEvent(AppEvent(BALL.die, Value(b)));
                 if (auto o = weakOther.lock()) setTouched(*o, false);
             });
     }
     if (isTouched(other)) return;
     setTouched(other, true);
-    app_.manager().dispatchEvent(AppEvent(BALL.collision).with("x", x).with("y", y));
+    app_.manager().dispatchEvent(AppEvent(BALL.collision).with(FIELD.x, x).with(FIELD.y, y));
 
     Audio& audio = Audio::of(app_);
     int channel = 0;
@@ -141,7 +137,7 @@ void Ball::onCollision(const platform::Collision& c) {
         audio.playSFX(path, {.play = {.channel = ch}});
     };
     auto acidSound = [&, app] {
-        const int acidChannel = channelConstant(*app, "ACID_CHANNEL", 23);
+        const int acidChannel = GameConstants::of(*app).channels.acid;
         if (!audio.isChannelPlaying(acidChannel))
             playOn("sfx/acid" + std::to_string(rnd.range(1, 3)) + ".mp3", acidChannel);
     };
@@ -153,7 +149,7 @@ void Ball::onCollision(const platform::Collision& c) {
             if (auto o = weakOther.lock()) setTouched(*o, false);
             Audio& a = Audio::of(*app);
             if (acid) {
-                const int acidChannel = channelConstant(*app, "ACID_CHANNEL", 23);
+                const int acidChannel = GameConstants::of(*app).channels.acid;
                 if (!a.isChannelPlaying(acidChannel))
                     a.playSFX(
                         "sfx/acid" + std::to_string(app->engine().random().range(1, 3)) + ".mp3",
@@ -174,7 +170,7 @@ void Ball::onCollision(const platform::Collision& c) {
         }
     } else if (facts.powerupType == "BombPowerup") {
         if (began) {
-            const int bombChannel = channelConstant(app_, "BOMB_CHANNEL", 22);
+            const int bombChannel = GameConstants::of(app_).channels.bomb;
             if (!audio.isChannelPlaying(bombChannel)) playOn("sfx/bomb.mp3", bombChannel);
         }
     } else if (facts.blockType == "Zombie") {

@@ -273,7 +273,7 @@ void BallManager::onBall(const AppEvent& e) {
 
 void BallManager::onPowerup(const AppEvent& e) {
     if (e.hasPhase()) return;
-    const std::string type = e.get("type").textOr("");
+    const std::string type = e.get(FIELD.type).textOr("");
     if (type == "multiBall") {
         addBalls(e.target, MULTI_BALLS);
     } else if (type == "superBall") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config.hpp"
 #include "events.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
@@ -20,14 +21,6 @@
 namespace iq {
 
 using platform::Prop;
-
-namespace {
-
-int constantOr(App& app, const char* name, int fallback) {
-    return static_cast<int>(app.constants().get(name).asNumber(fallback));
-}
-
-}  // namespace
 
 Block::Block(App& app, BlockDef def) : app_(app), def_(std::move(def)) {
     if (def_.picture.empty()) def_.picture = def_.kind;
@@ -146,7 +139,7 @@ void Block::stopFrameWork(LoopOp& op) {
 
 void Block::playOnFreeChannel(App& app, const std::string& path, int last) {
     Audio& audio = Audio::of(app);
-    const int first = constantOr(app, "SFX_CHANNEL", 25);
+    const int first = GameConstants::of(app).channels.sfx;
     for (int ch = first; ch <= last; ++ch) {
         if (audio.isChannelPlaying(ch)) continue;
         audio.playSFX(path, {.play = {.channel = ch}});
@@ -333,11 +326,11 @@ void Block::finishKill(const std::string& ballName) {
     }
     const std::string source = def_.ballIsAreaSource ? ballName : std::string();
     if (ballName == "fireBall") {
-        sendBlockEvent("burnArea", source);
+        sendBlockEvent(BLOCK.burnArea, source);
         if (alive) burn();
     } else if (ballName == "bombBall") {
-        sendBlockEvent("bombArea", source);
-        playOnChannel(app_, "sfx/bomb.mp3", constantOr(app_, "BOMB_CHANNEL", 22));
+        sendBlockEvent(BLOCK.bombArea, source);
+        playOnChannel(app_, "sfx/bomb.mp3", GameConstants::of(app_).channels.bomb);
         if (alive) explode();
     } else {
         if (!def_.silentKill)
@@ -441,22 +434,22 @@ void Block::stopContacts() {
 }
 
 void Block::sendDead(std::optional<std::string> source, std::optional<std::string> type) {
-    AppEvent e(std::string(BLOCK.dead.name), std::string(BLOCK.dead.phase), Value(self()));
-    e.with("blockType", Value(def_.eventType));
-    if (source) e.with("source", Value(*source));
-    if (type) e.with("type", Value(*type));
+    AppEvent e(BLOCK.dead, Value(self()));
+    e.with(FIELD.blockType, Value(def_.eventType));
+    if (source) e.with(FIELD.source, Value(*source));
+    if (type) e.with(FIELD.type, Value(*type));
     app_.manager().dispatchEvent(e);
 }
 
-void Block::sendBlockEvent(const std::string& phase, const std::string& source) {
-    AppEvent e(std::string(BLOCK.name), phase, Value(self()));
-    e.with("blockType", Value(def_.eventType));
-    if (!source.empty()) e.with("source", Value(source));
+void Block::sendBlockEvent(const EventRecord& record, const std::string& source) {
+    AppEvent e(record, Value(self()));
+    e.with(FIELD.blockType, Value(def_.eventType));
+    if (!source.empty()) e.with(FIELD.source, Value(source));
     app_.manager().dispatchEvent(e);
 }
 
-void Block::sendBareEvent(const std::string& phase) {
-    app_.manager().dispatchEvent(AppEvent(std::string(BLOCK.name), phase, Value(self())));
+void Block::sendBareEvent(const EventRecord& record) {
+    app_.manager().dispatchEvent(AppEvent(record, Value(self())));
 }
 
 void Block::showOverlay(const platform::DisplayPtr& o, double ox2, double oy2) {

@@ -58,7 +58,7 @@ struct BlockDef {
     std::string hitSounds{};  // a hit plays this followed by 1 .. hitSoundCount and ".mp3"
     int hitSoundCount = 3;
     bool clipWhilePlaced = false;  // the picture's `clip` loops while the block is in play
-    int lastHitChannel = 29;       // hit sounds take channels SFX_CHANNEL .. this one
+    int lastHitChannel = 29;       // hit sounds take channels `channels.sfx` .. this one
     bool silentKill = false;  // a plain or strong ball's kill plays no sound of its own
     bool killSwitchesOff = false;  // the kill's 1 ms step first takes the body and contacts off
     // A fire or bomb ball's kill names that ball as the `source` of its area event, so the
@@ -189,7 +189,7 @@ public:
         if (overlay && overlayKind_ == kind) removeOverlay();
     }
 
-    // A block sound: on the first idle channel from SFX_CHANNEL up to `last`; skipped when
+    // A block sound: on the first idle channel from `channels.sfx` up to `last`; skipped when
     // none is idle.
     static void playOnFreeChannel(App& app, const std::string& path, int last = 29);
     // A sound on a fixed channel, only while that channel is idle.
@@ -245,9 +245,9 @@ protected:
     // `sound`), and the block is parked 300 ms after that.
     void explodeEffect(double delayMs = KILL_DELAY_MS, bool sound = false);
     void sendDead(std::optional<std::string> source, std::optional<std::string> type = {});
-    void sendBlockEvent(const std::string& phase, const std::string& source = {});
-    // A `block` event of that phase with the block as its target and no other field.
-    void sendBareEvent(const std::string& phase);
+    void sendBlockEvent(const EventRecord& record, const std::string& source = {});
+    // A `block` event of that record with the block as its target and no other field.
+    void sendBareEvent(const EventRecord& record);
 
     // Overlay slot.
     void showOverlay(const platform::DisplayPtr& o, double x = 20, double y = 20);

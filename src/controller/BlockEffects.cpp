@@ -1,5 +1,6 @@
 // The reactions of a block that the grid and the acid ball start: fire, acid, shock, the
 // two steps of an infection, the bottom-row warning and the penalty drop.
+#include "config.hpp"
 #include "controller/Block.hpp"
 #include "controller/ShakeStep.hpp"
 #include "controller/WarningParticles.hpp"
@@ -79,7 +80,7 @@ void Block::shock() {
     overlayKind_ = "shock";
     Audio& audio = Audio::of(app_);
     const int shockChannel =
-        static_cast<int>(app_.constants().get("SHOCK_CHANNEL").asNumber(21));
+        GameConstants::of(app_).channels.shock;
     if (!audio.isChannelPlaying(shockChannel))
         playOnChannel(app_, "sfx/shocks.mp3", shockChannel);
     else

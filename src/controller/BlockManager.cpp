@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config.hpp"
 #include "controller/BlockFactory.hpp"
 #include "controller/FeverFlame.hpp"
 #include "events.hpp"
@@ -49,7 +50,7 @@ bool BlockManager::fever() const { return app().data().get("fever").asBool(); }
 
 double BlockManager::top() const {
     const double screenTop = app().constants().get("screenTop").asNumber(0);
-    const double hud = app().constants().get("HUDHEIGHT").asNumber(32);
+    const double hud = GameConstants::of(app()).hudHeight;
     return screenTop + hud - 22.5 + 3;
 }
 
@@ -350,8 +351,8 @@ void BlockManager::resumeWarningSound() {
 // --- fever, refill, completion ------------------------------------------------------------
 
 void BlockManager::startFever() {
-    AppEvent all(std::string(BLOCK.dead.name), std::string(BLOCK.dead.phase));
-    all.with("type", Value("allBlocksDead"));
+    AppEvent all(BLOCK.dead);
+    all.with(FIELD.type, Value("allBlocksDead"));
     app().manager().dispatchEvent(all);
     if (fever()) {
         refill(FEVER_REFILL_MS);

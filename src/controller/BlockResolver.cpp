@@ -190,7 +190,7 @@ void BlockManager::deathSteps(const BlockPtr& target, const AppEvent& e) {
         auto list = Table::make();
         for (const BlockPtr& b : fallenRow) list->push(Value(b));
         AppEvent again(GAME.restartRound);
-        again.with("value", Value(list));
+        again.with(FIELD.value, Value(list));
         app().manager().dispatchEvent(again);
         for (const Row& row : rows_)
             for (const BlockPtr& b : row.cells)

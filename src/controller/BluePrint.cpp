@@ -5,10 +5,12 @@
 
 #include "controller/Background.hpp"
 #include "controller/Game.hpp"
+#include "events.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/display/Transition.hpp"
+#include "framework/events/Events.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/util/Audio.hpp"
 #include "framework/util/Inventory.hpp"
@@ -178,10 +180,10 @@ void BluePrint::unroll() {
         auto self = weak.lock();
         if (!self) return;
         self->stage_ = Stage::Waiting;
-        self->app_.manager().listen(self->renderWait_, "render", [weak](const AppEvent& e) {
+        self->app_.manager().listen(self->renderWait_, RENDER, [weak](const AppEvent& e) {
             if (auto s = weak.lock()) s->onRender(e);
         });
-        self->app_.manager().dispatchEvent(AppEvent("bluePrint", "unrolled"));
+        self->app_.manager().dispatchEvent(AppEvent(BLUEPRINT.unrolled));
     };
     scope_.track(tween(maskProxy_, UNROLL_MS, 0, easing::inQuad, Prop::X, m_ + r_));
     if (roll_)
@@ -191,7 +193,7 @@ void BluePrint::unroll() {
 }
 
 void BluePrint::onRender(const AppEvent& e) {
-    if (e.phase != "ended") return;
+    if (!e.is(RENDER.ended)) return;
     renderWait_.clear();
     App& a = app_;
     // The play field has been built under the plan: the plan and the roll stay in front.

@@ -3,7 +3,7 @@
 // professor's voice-over over a slow pan across the plan, and the roll sweeping back to
 // uncover the play field, when play starts. Two taps skip the rest of the pan.
 //
-//   app.manager().listen(scope, "bluePrint", ...);   // "unrolled": render the play field
+//   app.manager().listen(scope, BLUEPRINT, ...);     // BLUEPRINT.unrolled: render the play field
 //   BluePrint::start(app, episode);                   // runs and cleans itself up
 #pragma once
 

@@ -83,14 +83,14 @@ void Combo::onGame(const AppEvent& e) {
 
 void Combo::onPlay(const AppEvent& e) {
     if (e.name == BALL.name) {
-        if (e.phase == "line") endChain();
+        if (e.is(BALL.line)) endChain();
         return;
     }
-    const std::string type = e.get("type").textOr("");
+    const std::string type = e.get(FIELD.type).textOr("");
     if (e.phase != BLOCK.dead.phase || type == PENALTY) return;
     ++count_;
     if (count_ < 2) return;
-    app_.manager().dispatchEvent(AppEvent(COMBO).with("value", Value(count_)));
+    app_.manager().dispatchEvent(AppEvent(COMBO).with(FIELD.value, Value(count_)));
     show();
     if (!chainCounted_) {
         app_.data().set("combos", Value(1));

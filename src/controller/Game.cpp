@@ -120,7 +120,7 @@ void Game::runReset() {
 }
 
 void Game::onRender(const AppEvent& e) {
-    if (e.phase == RENDER.ended.phase) collection_ = e.get("collection").asTable();
+    if (e.is(RENDER.ended)) collection_ = e.get(FIELD.collection).asTable();
 }
 
 void Game::init(int firstRound) {
@@ -155,7 +155,8 @@ void Game::init(int firstRound) {
     placeFixtures();
 
     hud_ = std::make_shared<Hud>(app_, static_cast<int>(app_.inventory().number("episode")));
-    bus.dispatchEvent(AppEvent(GAME.startRound).with("value", app_.inventory().number("round")));
+    bus.dispatchEvent(
+        AppEvent(GAME.startRound).with(FIELD.value, app_.inventory().number("round")));
     if (firstRoundOfEpisode1()) Bumper::create(app_, play_, true);
 }
 
@@ -193,7 +194,7 @@ void Game::onGame(const AppEvent& e) {
     else if (e.is(GAME.roundComplete)) roundCompleteHeard();
     else if (e.is(GAME.nextRound)) nextRound();
     else if (e.is(GAME.replay)) replay();
-    else if (e.is(GAME.restartRound)) penaltyRestart(e.get("value"));
+    else if (e.is(GAME.restartRound)) penaltyRestart(e.get(FIELD.value));
     else if (e.is(GAME.pause)) pauseHeard();
     else if (e.is(GAME.resume)) resumeHeard();
     else if (e.is(GAME.exit)) clean();
@@ -278,7 +279,7 @@ void Game::nextRound() {
     pending_ = false;
     const Inventory& inv = app_.inventory();
     if (inv.number("episode") == 1 && inv.number("round") == 2) Bumper::create(app_, play_, false);
-    app_.manager().dispatchEvent(AppEvent(GAME.startRound).with("value", inv.number("round")));
+    app_.manager().dispatchEvent(AppEvent(GAME.startRound).with(FIELD.value, inv.number("round")));
 }
 
 void Game::replay() {
@@ -338,7 +339,7 @@ void Game::penaltyRestart(const Value& blocks) {
         app_.inventory().add("lives", livesAtStart_, true);
         reset();
         app_.manager().dispatchEvent(
-            AppEvent(GAME.startRound).with("value", app_.inventory().number("round")));
+            AppEvent(GAME.startRound).with(FIELD.value, app_.inventory().number("round")));
         if (auto b = weakBlack.lock()) DisplayMethods::of(app_).fadeOut(b, 1000, {}, true);
         Audio::of(app_).crossFadeBackground(
             "episode" + std::to_string(static_cast<int>(app_.inventory().number("episode"))) + ".mp3");
@@ -430,7 +431,7 @@ void Game::explanation(const std::string& phase) {
 
 void Game::onPowerup(const AppEvent& e) {
     if (e.hasPhase()) return;
-    const std::string type = e.get("type").textOr("");
+    const std::string type = e.get(FIELD.type).textOr("");
     if (type == "slowmo") slowMotionBegins();
     else if (type == "bumper") Bumper::create(app_, play_, false);
 }

@@ -225,7 +225,7 @@ void Hud::onInventory(const AppEvent& e) {
         heartTween_ = tr.to(heart_, std::move(p));
     }
     showLives();
-    const double amount = e.get("value").textOr("") == "added" ? 0.15 : -0.15;
+    const double amount = e.get(FIELD.value).textOr("") == "added" ? 0.15 : -0.15;
     // The pulse swings about the number's own size (1) and settles there, so that two
     // changes close together never leave it swollen or shrunk.
     pulse_.cancel();

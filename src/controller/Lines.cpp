@@ -76,7 +76,7 @@ void Lines::start() {
     started_ = true;
     attachTouch();
     app_.manager().listen(powerupListener_, POWERUP, [this](const AppEvent& e) {
-        if (!e.hasPhase() && e.get("type").textOr("") == "line") startPowerup();
+        if (!e.hasPhase() && e.get(FIELD.type).textOr("") == "line") startPowerup();
     });
     if (fadesPaused_)
         for (const auto& l : std::vector(lines_)) l->resume(app_);

@@ -97,7 +97,7 @@ void Popup::onGame(const AppEvent& e) {
 }
 
 void Popup::onPowerup(const AppEvent& e) {
-    if (!e.hasPhase() && e.get("type").textOr("") == "pointsBall") show(PopupKind::Points);
+    if (!e.hasPhase() && e.get(FIELD.type).textOr("") == "pointsBall") show(PopupKind::Points);
 }
 
 AnnouncementPtr Popup::show(PopupKind kind) {

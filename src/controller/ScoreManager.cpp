@@ -52,7 +52,7 @@ void ScoreManager::stopPowerupMultiplier() {
 
 void ScoreManager::onBlock(const AppEvent& e) {
     if (e.phase != BLOCK.dead.phase) return;
-    const std::string type = e.get("type").textOr("");
+    const std::string type = e.get(FIELD.type).textOr("");
     if (type == ALL_BLOCKS_DEAD) {
         app_.inventory().add("feverEntered", 1);
         return;

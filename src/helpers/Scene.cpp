@@ -1,5 +1,7 @@
 #include "helpers/Scene.hpp"
 
+#include "events.hpp"
+#include "framework/events/Events.hpp"
 #include "helpers/View.hpp"
 
 namespace iq {
@@ -16,7 +18,7 @@ std::string Scene::target() const { return View::SCENE_PREFIX + name_; }
 void Scene::hook() {
     if (listener_) return;
     std::weak_ptr<Scene> self = weak_from_this();
-    listener_ = app_.manager().addEventListener("render", [self](const AppEvent& e) {
+    listener_ = app_.manager().addEventListener(RENDER, [self](const AppEvent& e) {
         if (auto s = self.lock()) s->onRender(e);
     });
 }
@@ -24,20 +26,20 @@ void Scene::hook() {
 void Scene::unhook() {
     if (!listener_) return;
     // The bus may already be gone when the App is being taken down.
-    if (app_.isLoaded("Manager")) app_.manager().removeEventListener("render", listener_);
+    if (app_.isLoaded("Manager")) app_.manager().removeEventListener(RENDER, listener_);
     listener_.reset();
 }
 
 void Scene::onRender(const AppEvent& e) {
     // Hooked after its own `began`, so any `began` heard is the next render's.
-    if (e.phase == "began") {
+    if (e.is(RENDER.began)) {
         unhook();
         return;
     }
-    if (e.phase != "ended" || built_) return;
+    if (!e.is(RENDER.ended) || built_) return;
     built_ = true;
     if (!keepsListenerUntilNextRender()) unhook();
-    build(e.get("collection").asTable());
+    build(e.get(FIELD.collection).asTable());
 }
 
 void Scene::leave() {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "events.hpp"
 #include "framework/core/AppError.hpp"
 #include "framework/core/Data.hpp"
+#include "framework/events/Events.hpp"
 #include "framework/events/Manager.hpp"
 #include "helpers/ElementBuilders.hpp"
 #include "platform/Engine.hpp"
@@ -62,7 +64,7 @@ platform::DisplayPtr View::buildElement(const Table& descriptor) {
 void View::render(const std::string& name, bool /*force*/) {
     const std::string target = SCENE_PREFIX + name;
     Manager& bus = app_.manager();
-    bus.dispatchEvent(AppEvent("render", "began", Value(target)));
+    bus.dispatchEvent(AppEvent(RENDER.began, Value(target)));
 
     auto found = scenes_.find(name);
     if (found == scenes_.end()) throw AppError("View: no scene named " + name);
@@ -91,8 +93,8 @@ void View::render(const std::string& name, bool /*force*/) {
         throw;
     }
 
-    AppEvent ended("render", "ended", Value(target));
-    ended.with("collection", Value(collection));
+    AppEvent ended(RENDER.ended, Value(target));
+    ended.with(FIELD.collection, Value(collection));
     bus.dispatchEvent(ended);
 
     // The renderer keeps nothing: what the scenes did not take goes with this

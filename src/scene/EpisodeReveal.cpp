@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controller/RatePrompt.hpp"
+#include "events.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/display/Display.hpp"
@@ -91,7 +92,7 @@ void EpisodeReveal::afterFall() {
         return end(false);
     stage_ = Stage::Moving;
     std::weak_ptr<EpisodeReveal> weak = weak_from_this();
-    app_.manager().listen(slider_, "slider", [weak](const AppEvent& e) {
+    app_.manager().listen(slider_, SLIDER, [weak](const AppEvent& e) {
         if (auto self = weak.lock()) self->onSlider(e);
     });
     scope_.track(app_.engine().timers().performWithDelay(MOVE_AFTER_MS, [weak](const platform::TimerEvent&) {
@@ -103,7 +104,7 @@ void EpisodeReveal::afterFall() {
 }
 
 void EpisodeReveal::onSlider(const AppEvent& e) {
-    if (e.phase != "tweenEnded") return;
+    if (!e.is(SLIDER.tweenEnded)) return;
     slider_.clear();
     swapPicture();
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "KeyRouter.hpp"
-#include "framework/core/Constants.hpp"
+#include "config.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/display/Display.hpp"
@@ -154,7 +154,7 @@ void HostedShade::clean() {
 
 void ObjectivesCaption::layOut(App& app, Table& layout) {
     const ScreenMetrics& m = Display::of(app).metrics();
-    const double size = app.constants().get("MENUTEXTSIZEARROW").asNumber(22);
+    const double size = GameConstants::of(app).menu.arrowSize;
     const Value hand = storeFont(app, "handFont");
     layout.set("objectiveText", Value(playscreen::text(translate(app, "Objectives"), hand, size, "cl",
                                                        m.centerX + 70, m.screenTop + 42,

@@ -1,7 +1,8 @@
 #include "scene/episode.hpp"
 
+#include "config.hpp"
 #include "controller/Game.hpp"
-#include "framework/core/Constants.hpp"
+#include "events.hpp"
 #include "framework/core/Platform.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/events/Events.hpp"
@@ -13,7 +14,7 @@ namespace iq {
 SceneLayout EpisodeScene::layout() {
     const ScreenMetrics& m = Display::of(app()).metrics();
     const double d = app().platform().record().isIpad() ? 5 : 1;
-    const double hud = app().constants().get("HUDHEIGHT").asNumber(32);
+    const double hud = GameConstants::of(app()).hudHeight;
     auto wall = [](const char* position, double x, double y, double w, double h, double alpha) {
         return Value(Table::record({{"class", Value("Wall")},
                                     {"position", Value(position)},
@@ -38,7 +39,7 @@ SceneLayout EpisodeScene::layout() {
 
 void EpisodeScene::build(const TablePtr& collection) {
     AppEvent ended(RENDER.ended);
-    ended.with("collection", Value(collection));
+    ended.with(FIELD.collection, Value(collection));
     Game::of(app()).onRender(ended);
     leave();  // the round controller owns the field now
 }

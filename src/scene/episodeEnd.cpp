@@ -74,8 +74,8 @@ EpisodeResults EpisodeEnd::record(App& app) {
     r.stars = sheet.starsFor(r.baseScore);
     app.state().set(key("episode", r.episode), Value(r.stars));
     app.manager().dispatchEvent(AppEvent(GAME.episodeComplete)
-                                    .with("episode", Value(r.episode))
-                                    .with("stars", Value(r.stars)));
+                                    .with(FIELD.episode, Value(r.episode))
+                                    .with(FIELD.stars, Value(r.stars)));
     r.rating = sheet.goalReached(r.baseScore) ? 4 : r.stars;
     const std::string starsKey = key("stars", r.episode);
     if (data.get(starsKey).asNumber(0) < r.rating) data.set(starsKey, Value(r.rating), true);
@@ -141,8 +141,8 @@ void EpisodeEnd::build() {
 
 void EpisodeEnd::awaitArrival() {
     std::weak_ptr<bool> life = life_;
-    app_.manager().listen(reveal_, "slider", [life, this](const AppEvent& e) {
-        if (life.lock() && e.phase == "tweenEnded") revealStars();
+    app_.manager().listen(reveal_, SLIDER, [life, this](const AppEvent& e) {
+        if (life.lock() && e.is(SLIDER.tweenEnded)) revealStars();
     });
 }
 
@@ -170,8 +170,8 @@ void EpisodeEnd::handOver(const std::shared_ptr<SlideView>& carousel,
     next_ = next;
     onSecondNext_ = std::move(onSecondNext);
     std::weak_ptr<bool> life = life_;
-    app_.manager().listen(handOver_, "slider", [life, this](const AppEvent& e) {
-        if (life.lock() && e.phase == "tweenEnded") arrived();
+    app_.manager().listen(handOver_, SLIDER, [life, this](const AppEvent& e) {
+        if (life.lock() && e.is(SLIDER.tweenEnded)) arrived();
     });
 }
 
@@ -212,7 +212,7 @@ void EpisodeEnd::arrived() {
     }
     if (next) next->setTouchEnabled(true);
     handOver_.clear();
-    app_.manager().listen(handOver_, "menuBlock", [life, this](const AppEvent&) {
+    app_.manager().listen(handOver_, MENU_BLOCK, [life, this](const AppEvent&) {
         if (!life.lock() || cleaned_) return;
         handOver_.clear();
         if (auto done = std::exchange(onSecondNext_, {})) done();

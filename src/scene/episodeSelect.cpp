@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "KeyRouter.hpp"
+#include "config.hpp"
 #include "controller/BluePrint.hpp"
 #include "controller/PopupWindow.hpp"
 #include "controller/menu/MenuWidget.hpp"
+#include "events.hpp"
 #include "framework/core/Comm.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
@@ -27,8 +29,8 @@
 #include "platform/Timers.hpp"
 #include "plugin/Objectives/ObjectivesPullDown.hpp"
 #include "scene/EpisodeReveal.hpp"
-#include "scene/episode.hpp"
 #include "scene/PlayScreens.hpp"
+#include "scene/episode.hpp"
 #include "scene/modeSelect.hpp"
 #include "view/PictureParts.hpp"
 #include "view/menu/MenuText.hpp"
@@ -108,7 +110,7 @@ EpisodeSelectScene::~EpisodeSelectScene() {
 SceneLayout EpisodeSelectScene::layout() {
     App& a = app();
     const ScreenMetrics& m = Display::of(a).metrics();
-    const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
+    const double p = GameConstants::of(a).menu.blockPadding;
     auto l = Table::make();
     l->set("black", Value(playscreen::blackRect(a, 0, 20)));
     l->set("backBlock",
@@ -128,7 +130,7 @@ void EpisodeSelectScene::addPhoto(const platform::GroupPtr& card, bool burned) {
 platform::DisplayPtr EpisodeSelectScene::makeTitle(const platform::GroupPtr& card, int episode,
                                                    double alpha) {
     App& a = app();
-    const double size = a.constants().get("MENUTEXTSIZEBUTTON").asNumber(22) + 5;
+    const double size = GameConstants::of(a).menu.buttonSize + 5;
     const std::string title =
         episode == 0 ? translate(a, "Dod E") : translate(a, "Episode") + " " + std::to_string(episode);
     auto text = Display::of(a).newText(card, title, 0, 0.87 * (PHOTO_H / 2), storeFont(a, "handFont"),
@@ -231,7 +233,7 @@ platform::GroupPtr EpisodeSelectScene::makeSocialCard() {
     }
     zone("share", 224, 112, "tc", 141, 198, 63);
     auto text = d.newText(card, translate(a, "visit our website"), 0, 100, storeFont(a, "handFont"),
-                          a.constants().get("MENUTEXTSIZEBUTTON").asNumber(22), "bc");
+                          GameConstants::of(a).menu.buttonSize, "bc");
     if (text) {
         text->setTextColor(NAVY[0], NAVY[1], NAVY[2]);
         if (picture::contentWidth(*text) > 150) picture::fitWidth(*text, 150);
@@ -328,8 +330,8 @@ void EpisodeSelectScene::build(const TablePtr& collection) {
         reveal_->start();
         return;
     }
-    a.manager().listen(waiting_, "slider", guard([this](const AppEvent& e) {
-        if (e.phase != "animatedIn") return;
+    a.manager().listen(waiting_, SLIDER, guard([this](const AppEvent& e) {
+        if (!e.is(SLIDER.animatedIn)) return;
         waiting_.clear();
         controlsIn();
     }));
@@ -360,10 +362,10 @@ void EpisodeSelectScene::wire() {
     knobListener_ = knob_->addTouchListener(
         guard([this](const platform::TouchEvent& e) { return onKnob(e); }, true));
     Manager& bus = a.manager();
-    bus.listen(wiring_, "menuBlock", guard([this](const AppEvent& e) {
-        if (e.get("type").textOr("") == "Back") back();
+    bus.listen(wiring_, MENU_BLOCK, guard([this](const AppEvent& e) {
+        if (e.get(FIELD.type).textOr("") == "Back") back();
     }));
-    bus.listen(wiring_, "slider", guard([this](const AppEvent& e) { onSlider(e); }));
+    bus.listen(wiring_, SLIDER, guard([this](const AppEvent& e) { onSlider(e); }));
 }
 
 void EpisodeSelectScene::unwire() {
@@ -451,8 +453,8 @@ void EpisodeSelectScene::startEpisode(int episode) {
     App& a = app();
     controlsOut();
     a.inventory().add("episode", episode, true);
-    a.manager().listen(afterLeave_, "bluePrint", guard([this](const AppEvent& e) {
-        if (e.phase != "unrolled") return;
+    a.manager().listen(afterLeave_, BLUEPRINT, guard([this](const AppEvent& e) {
+        if (!e.is(BLUEPRINT.unrolled)) return;
         View::of(app()).render(EpisodeScene::NAME);
         Scene::leave();
     }));
@@ -530,8 +532,8 @@ bool EpisodeSelectScene::onKnob(const platform::TouchEvent& e) {
 }
 
 void EpisodeSelectScene::onSlider(const AppEvent& e) {
-    if (e.phase != "tweenBegan" || !wired_) return;
-    tweenKnob(static_cast<int>(e.get("index").asNumber(carousel_->activeSlide)));
+    if (!e.is(SLIDER.tweenBegan) || !wired_) return;
+    tweenKnob(static_cast<int>(e.get(FIELD.index).asNumber(carousel_->activeSlide)));
 }
 
 void EpisodeSelectScene::onPullDown(bool down) {

@@ -1,10 +1,10 @@
 #include "scene/gameOver.hpp"
 
 #include "KeyRouter.hpp"
+#include "config.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuWidget.hpp"
 #include "events.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/display/Transition.hpp"
@@ -22,8 +22,8 @@
 #include "scene/PlayScreens.hpp"
 #include "view/BlockView.hpp"
 #include "view/MonstersAnimation.hpp"
-#include "view/SlideView.hpp"
 #include "view/PictureParts.hpp"
+#include "view/SlideView.hpp"
 #include "view/menu/MenuText.hpp"
 
 namespace iq {
@@ -47,7 +47,7 @@ std::string GameOverScene::monsterFor(int episode, int round) {
 SceneLayout GameOverScene::layout() {
     App& a = app();
     const ScreenMetrics& m = Display::of(a).metrics();
-    const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
+    const double p = GameConstants::of(a).menu.blockPadding;
     const double cardY = m.screenBottom * 0.52 + (m.screenBottom - m.screenHeight) * 0.4;
     Inventory& inv = a.inventory();
     auto l = Table::make();
@@ -71,7 +71,7 @@ SceneLayout GameOverScene::layout() {
                                              {"alpha", Value(0.2)},
                                              {"x", Value(m.centerX + 2)},
                                              {"y", Value(cardY + 3)}})));
-    const double titleSize = a.constants().get("MENUTEXTSIZETITLE").asNumber(48);
+    const double titleSize = GameConstants::of(a).menu.titleSize;
     const long long round = static_cast<long long>(inv.number("round"));
     l->set("headline", Value(playscreen::text(translate(a, "Game Over"), storeFont(a, "handFont"),
                                               titleSize, "c", m.centerX, m.centerY - 62, {0, 38, 76})));
@@ -185,8 +185,8 @@ void GameOverScene::wire() {
     ready_ = true;
     App& a = app();
     Manager& bus = a.manager();
-    bus.listen(handlers_, "menuBlock",
-               guard([this](const AppEvent& e) { leave(e.get("type").textOr("")); }));
+    bus.listen(handlers_, MENU_BLOCK,
+               guard([this](const AppEvent& e) { leave(e.get(FIELD.type).textOr("")); }));
     if (idle_) a.loop().add(idle_->loop, LOOP_GROUP);
 }
 

@@ -3,12 +3,13 @@
 #include <utility>
 
 #include "KeyRouter.hpp"
+#include "config.hpp"
 #include "controller/MrRedez.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuButton.hpp"
 #include "controller/menu/MenuWidget.hpp"
+#include "events.hpp"
 #include "framework/core/Comm.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/core/Platform.hpp"
 #include "framework/display/Display.hpp"
@@ -80,8 +81,8 @@ ModeSelectScene::~ModeSelectScene() {
 SceneLayout ModeSelectScene::layout() {
     App& a = app();
     const ScreenMetrics& m = Display::of(a).metrics();
-    const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
-    const double titleSize = a.constants().get("MENUTEXTSIZETITLE").asNumber(48);
+    const double p = GameConstants::of(a).menu.blockPadding;
+    const double titleSize = GameConstants::of(a).menu.titleSize;
     auto l = Table::make();
     l->set("black", Value(playscreen::blackRect(a, 0, 20)));
     playscreen::ObjectivesCaption::layOut(a, *l);
@@ -180,8 +181,8 @@ void ModeSelectScene::listen() {
     if (leaving()) return;
     Manager& bus = app().manager();
     auto handler = guard([this](const AppEvent& e) { onWidget(e); });
-    for (const char* name : {"menuBlock", "menuButton", "menuObjectives"})
-        bus.listen(listening_, name, handler);
+    for (std::string_view category : {MENU_BLOCK.name, MENU_BUTTON.name, MENU_OBJECTIVES.name})
+        bus.listen(listening_, category, handler);
     if (veil_) {
         veil_->isHitTestable = false;  // at alpha 0 it takes no touches
         veilListener_ = veil_->addTouchListener([](const platform::TouchEvent&) { return true; });
@@ -197,10 +198,10 @@ std::string ModeSelectScene::storyDestination() const {
 }
 
 void ModeSelectScene::onWidget(const AppEvent& e) {
-    const std::string type = e.get("type").textOr("");
-    if (e.name == "menuBlock" && type == "Back") return leave("Back");
-    if (e.name == "menuButton" && type == "Story") return leave("Story");
-    if (e.name == "menuObjectives") return leave("Objectives");
+    const std::string type = e.get(FIELD.type).textOr("");
+    if (e.name == MENU_BLOCK.name && type == "Back") return leave("Back");
+    if (e.name == MENU_BUTTON.name && type == "Story") return leave("Story");
+    if (e.name == MENU_OBJECTIVES.name) return leave("Objectives");
 }
 
 void ModeSelectScene::leave(const std::string& type) {

@@ -3,9 +3,10 @@
 #include <utility>
 
 #include "KeyRouter.hpp"
+#include "config.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuWidget.hpp"
-#include "framework/core/Constants.hpp"
+#include "events.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"
@@ -36,7 +37,7 @@ MonstersScene::~MonstersScene() {
 SceneLayout MonstersScene::layout() {
     App& a = app();
     const ScreenMetrics& m = Display::of(a).metrics();
-    const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
+    const double p = GameConstants::of(a).menu.blockPadding;
     auto l = Table::make();
     l->set("black", Value(playscreen::blackRect(a, 0, 20)));
     l->set("backBlock", Value(menu::widgetDescriptor("MenuBlock", "Back", m.screenLeft + p,
@@ -112,10 +113,10 @@ void MonstersScene::listen() {
         });
     }
     if (veil_) veil_->isHitTestable = true;
-    app().manager().listen(listening_, "pullDown", guard([this](const AppEvent& e) {
+    app().manager().listen(listening_, PULLDOWN, guard([this](const AppEvent& e) {
         if (!veil_) return;
         platform::TweenParams p;
-        const bool in = e.phase == "in";
+        const bool in = e.is(PULLDOWN.in);
         p.time = in ? 200 : 150;
         p.set(Prop::Alpha, in ? 0.7 : 0);
         Transition::of(app()).to(tweens_, veil_, p);

@@ -3,10 +3,11 @@
 #include <utility>
 
 #include "KeyRouter.hpp"
+#include "config.hpp"
 #include "controller/Background.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuWidget.hpp"
-#include "framework/core/Constants.hpp"
+#include "events.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/display/Transition.hpp"
@@ -41,13 +42,13 @@ MoreScene::~MoreScene() {
 SceneLayout MoreScene::layout() {
     App& a = app();
     const ScreenMetrics& m = Display::of(a).metrics();
-    const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
+    const double p = GameConstants::of(a).menu.blockPadding;
     auto l = Table::make();
     l->set("bg", Value(Table::record({{"class", Value(Background::CLASS_NAME)}})));
     l->set("moreText", Value(Table::record({{"type", Value("text")},
                                             {"text", Value(translate(a, "More Games"))},
                                             {"font", storeFont(a, "handFont")},
-                                            {"size", a.constants().get("MENUTEXTSIZETITLE")},
+                                            {"size", Value(GameConstants::of(a).menu.titleSize)},
                                             {"rp", Value("c")},
                                             {"x", num(m.centerX)},
                                             {"y", num(m.screenTop + 60)}})));
@@ -115,8 +116,8 @@ void MoreScene::build(const TablePtr& collection) {
 
 void MoreScene::listen() {
     if (leaving()) return;
-    app().manager().listen(listening_, "menuBlock", guard([this](const AppEvent& e) {
-        if (e.get("type").textOr("") == "Back") leave();
+    app().manager().listen(listening_, MENU_BLOCK, guard([this](const AppEvent& e) {
+        if (e.get(FIELD.type).textOr("") == "Back") leave();
     }));
 }
 

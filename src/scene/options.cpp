@@ -4,11 +4,12 @@
 #include <utility>
 
 #include "KeyRouter.hpp"
+#include "config.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuOption.hpp"
 #include "controller/menu/MenuWidget.hpp"
 #include "controller/menu/TranslationButton.hpp"
-#include "framework/core/Constants.hpp"
+#include "events.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"
@@ -71,7 +72,7 @@ OptionsScene::~OptionsScene() {
 SceneLayout OptionsScene::layout() {
     App& a = app();
     const ScreenMetrics& m = Display::of(a).metrics();
-    const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
+    const double p = GameConstants::of(a).menu.blockPadding;
     auto l = Table::make();
     l->set("backBlock", Value(menu::widgetDescriptor("MenuBlock", "Back", m.screenLeft + p, m.screenBottom - p)));
     l->set("menuBtn1", Value(menu::widgetDescriptor("MenuOption", "Music", m.centerX - 65, menu::row(m, 0.26))));
@@ -219,7 +220,7 @@ void OptionsScene::buildTitle() {
     Display& d = Display::of(a);
     const ScreenMetrics& m = d.metrics();
     if (title_) Display::remove(title_);
-    const double base = a.constants().get("MENUTEXTSIZETITLE").asNumber(48);
+    const double base = GameConstants::of(a).menu.titleSize;
     const std::string lang = Translations::of(a).language();
     const Value font = storeFont(a, "handFont");
     auto text = d.newText(nullptr, translate(a, "Options"), m.centerX, menu::row(m, 0.12), font,
@@ -261,25 +262,25 @@ void OptionsScene::listen() {
     if (leaving() || active()) return;
     Manager& bus = app().manager();
     auto widget = guard([this](const AppEvent& e) { onWidget(e); });
-    bus.listen(listening_, "menuBlock", widget);
-    bus.listen(listening_, "menuOption", widget);
-    bus.listen(listening_, TranslationButton::EVENT,
+    bus.listen(listening_, MENU_BLOCK, widget);
+    bus.listen(listening_, MENU_OPTION, widget);
+    bus.listen(listening_, TRANSLATION_BUTTON,
                guard([this](const AppEvent& e) { onLanguage(e); }));
-    bus.listen(listening_, FacebookConnect::EVENT, guard([this](const AppEvent& e) {
-        if (e.get("type").textOr("") == "login") buildLink();
+    bus.listen(listening_, FACEBOOK_CONNECT, guard([this](const AppEvent& e) {
+        if (e.get(FIELD.type).textOr("") == "login") buildLink();
     }));
     attachLinkTouch();
 }
 
 void OptionsScene::onWidget(const AppEvent& e) {
     if (leaving()) return;
-    const std::string type = e.get("type").textOr("");
-    if (e.name == "menuBlock" && type == "Back") return leave(cameFrom_);
-    if (e.name == "menuOption" && type == "Reset Game") return askToReset();
+    const std::string type = e.get(FIELD.type).textOr("");
+    if (e.name == MENU_BLOCK.name && type == "Back") return leave(cameFrom_);
+    if (e.name == MENU_OPTION.name && type == "Reset Game") return askToReset();
 }
 
 void OptionsScene::onLanguage(const AppEvent& e) {
-    auto flag = e.get("target").as<TranslationButton>();
+    auto flag = e.get(FIELD.target).as<TranslationButton>();
     if (!flag || leaving()) return;
     App& a = app();
     Translations::of(a).changeLanguage(flag->lang(), [this, &a] {

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "KeyRouter.hpp"
+#include "config.hpp"
 #include "controller/menu/MenuOption.hpp"
 #include "controller/menu/MenuWidget.hpp"
 #include "events.hpp"
 #include "framework/core/Comm.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/Transition.hpp"
 #include "framework/events/Manager.hpp"
@@ -40,7 +40,7 @@ SceneLayout PauseScene::layout() {
     App& a = app();
     const ScreenMetrics& m = Display::of(a).metrics();
     const Value hand = storeFont(a, "handFont");
-    const double titleSize = a.constants().get("MENUTEXTSIZETITLE").asNumber(48);
+    const double titleSize = GameConstants::of(a).menu.titleSize;
     auto l = Table::make();
     l->set("black", Value(playscreen::blackRect(a, 0, 20)));
     playscreen::ObjectivesCaption::layOut(a, *l);
@@ -121,9 +121,9 @@ void PauseScene::wire() {
     if (leaving() || wired_) return;
     wired_ = true;
     Manager& bus = app().manager();
-    auto onWidget = guard([this](const AppEvent& e) { onButton(e.get("type").textOr("")); });
-    bus.listen(handlers_, "menuOption", onWidget);
-    bus.listen(handlers_, "menuBlock", onWidget);
+    auto onWidget = guard([this](const AppEvent& e) { onButton(e.get(FIELD.type).textOr("")); });
+    bus.listen(handlers_, MENU_OPTION, onWidget);
+    bus.listen(handlers_, MENU_BLOCK, onWidget);
     if (black_) {
         blackTouch_ = black_->addTouchListener(&Manager::killTouch<const platform::TouchEvent&>);
         handlers_.defer([this] {

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "KeyRouter.hpp"
+#include "config.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuWidget.hpp"
 #include "events.hpp"
-#include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/core/Math.hpp"
 #include "framework/core/Platform.hpp"
@@ -88,8 +88,8 @@ const char* RoundCompleteScene::headlineFor(int balance) {
 SceneLayout RoundCompleteScene::layout() {
     App& a = app();
     const ScreenMetrics& m = Display::of(a).metrics();
-    const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
-    const double titleSize = a.constants().get("MENUTEXTSIZETITLE").asNumber(48);
+    const double p = GameConstants::of(a).menu.blockPadding;
+    const double titleSize = GameConstants::of(a).menu.titleSize;
     const long long round = static_cast<long long>(a.inventory().number("round"));
     auto l = Table::make();
     l->set("black", Value(playscreen::blackRect(a, 0.4, 20)));
@@ -234,8 +234,8 @@ void RoundCompleteScene::intro() {
 void RoundCompleteScene::listen() {
     if (leaving() || listening()) return;
     Manager& bus = app().manager();
-    bus.listen(handlers_, "menuBlock", guard([this](const AppEvent& e) {
-        if (e.get("type").textOr("") == "Next") onNext();
+    bus.listen(handlers_, MENU_BLOCK, guard([this](const AppEvent& e) {
+        if (e.get(FIELD.type).textOr("") == "Next") onNext();
     }));
 }
 
@@ -415,7 +415,7 @@ void RoundCompleteScene::onNext() {
 void RoundCompleteScene::secondNext() {
     App& a = app();
     clearNavButton(a);
-    a.manager().listen(exitWait_, "slider", guard([this, &a](const AppEvent&) {
+    a.manager().listen(exitWait_, SLIDER, guard([this, &a](const AppEvent&) {
         exitWait_.clear();
         a.manager().dispatchEvent(GAME.exit);
         View& view = View::of(a);

@@ -4,6 +4,7 @@
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/core/Platform.hpp"
+#include "framework/events/Events.hpp"
 #include "helpers/View.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Native.hpp"
@@ -19,8 +20,8 @@ void StoryScene::build(const TablePtr& /*collection*/) {
     next_ = nextScene(a.data().get("scene").textOr(""));
     // Another screen starting (ours or any other) ends this one: the pending hand-over
     // never renders over it.
-    a.manager().listen(scope(), "render", guard([this](const AppEvent& e) {
-        if (e.phase != "began") return;
+    a.manager().listen(scope(), RENDER, guard([this](const AppEvent& e) {
+        if (!e.is(RENDER.began)) return;
         handedOver_ = true;
         timer_->cancel();
         leave();

@@ -3,11 +3,13 @@
 #include <utility>
 
 #include "KeyRouter.hpp"
+#include "config.hpp"
 #include "controller/Background.hpp"
 #include "controller/PopupWindow.hpp"
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuButton.hpp"
 #include "controller/menu/MenuWidget.hpp"
+#include "events.hpp"
 #include "framework/core/Comm.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
@@ -25,8 +27,8 @@
 #include "platform/Native.hpp"
 #include "platform/Services.hpp"
 #include "platform/Stage.hpp"
-#include "platform/Timers.hpp"
 #include "platform/SystemInfo.hpp"
+#include "platform/Timers.hpp"
 #include "plugin/TextDropShadow/DropShadowText.hpp"
 #include "view/PictureParts.hpp"
 #include "view/menu/MenuText.hpp"
@@ -59,7 +61,7 @@ std::string TitleScene::destination(const std::string& type) {
 SceneLayout TitleScene::layout() {
     App& a = app();
     const ScreenMetrics& m = Display::of(a).metrics();
-    const double p = a.constants().get("MENUBLOCKPADDING").asNumber(34);
+    const double p = GameConstants::of(a).menu.blockPadding;
     auto l = Table::make();
     // The title backdrop, which stays on the stage for the menu screens that follow.
     l->set("bg", Value(Table::record({{"class", Value(Background::CLASS_NAME)}})));
@@ -81,7 +83,7 @@ SceneLayout TitleScene::layout() {
            Value(Table::record({{"type", Value("text")},
                                 {"text", Value(translate(a, "Send Us Feedback"))},
                                 {"font", storeFont(a, "handFont")},
-                                {"size", a.constants().get("MENUTEXTSIZEARROW")},
+                                {"size", Value(GameConstants::of(a).menu.arrowSize)},
                                 {"rp", Value("cr")},
                                 {"x", num(m.screenRight * 0.74 - 15)},
                                 {"y", num(m.screenBottom * 0.94 + 2)}})));
@@ -207,14 +209,14 @@ void TitleScene::listen() {
     if (leaving()) return;
     Manager& bus = app().manager();
     auto handler = guard([this](const AppEvent& e) { onWidget(e); });
-    bus.listen(listening_, "menuBlock", handler);
-    bus.listen(listening_, "menuButton", handler);
+    bus.listen(listening_, MENU_BLOCK, handler);
+    bus.listen(listening_, MENU_BUTTON, handler);
 }
 
 void TitleScene::onWidget(const AppEvent& e) {
     if (leaving()) return;
     App& a = app();
-    const std::string type = e.get("type").textOr("");
+    const std::string type = e.get(FIELD.type).textOr("");
     if (type == "Feedback") {
         // Offline (no site set) the web window opens all the same and says so.
         const std::string page = url::feedback(a);

@@ -65,8 +65,8 @@ platform::TweenHandle SlideView::tween(const platform::DisplayPtr& obj, double m
     return Transition::of(app_).to(obj, std::move(p));
 }
 
-void SlideView::send(const char* phase, const char* field, double value) {
-    AppEvent e("slider", phase);
+void SlideView::send(const EventRecord& record, const EventField& field, double value) {
+    AppEvent e(record);
     e.with(field, Value(value));
     app_.manager().dispatchEvent(e);
 }
@@ -181,7 +181,7 @@ void SlideView::place() {
         r.hook->x = m.centerX + s_ * (static_cast<double>(i + 1) - activeSlide);
         r.slide->x = r.hook->x;
     }
-    send("positions", "index", activeSlide);
+    send(SLIDER.positions, FIELD.index, activeSlide);
 }
 
 void SlideView::dropIn() {
@@ -255,7 +255,7 @@ void SlideView::dropIn() {
                }
            },
            {},
-           [this] { send("animatedIn", "index", activeSlide); }});
+           [this] { send(SLIDER.animatedIn, FIELD.index, activeSlide); }});
     for (auto& r : slides_)
         chain(r.hook, {{300, r.restY + 20}, {150, r.restY - 10}, {75, r.restY}},
               {easing::inQuad, easing::inOutQuad, easing::inQuad}, {});
@@ -276,7 +276,7 @@ void SlideView::tweenSlides() {
     if (cleaned_) return;
     const ScreenMetrics& m = Display::of(app_).metrics();
     const double d = snapTime(tweenTime, velocity);
-    send("tweenBegan", "index", activeSlide);
+    send(SLIDER.tweenBegan, FIELD.index, activeSlide);
     Transition::cancel(std::exchange(snaps_, {}));
     for (std::size_t i = 0; i < slides_.size(); ++i) {
         const int k = static_cast<int>(i) + 1;
@@ -290,7 +290,7 @@ void SlideView::tweenSlides() {
     std::weak_ptr<SlideView> weak = weak_from_this();
     tweenEnded_ = app_.engine().timers().performWithDelay(0.8 * d, [weak](const platform::TimerEvent&) {
         if (auto self = weak.lock(); self && !self->cleaned_)
-            self->send("tweenEnded", "index", self->activeSlide);
+            self->send(SLIDER.tweenEnded, FIELD.index, self->activeSlide);
     });
 }
 
@@ -343,13 +343,13 @@ bool SlideView::touch(const platform::TouchEvent& e, bool force) {
     auto& active = slides_[static_cast<std::size_t>(activeSlide - 1)];
     switch (e.phase) {
         case platform::TouchPhase::Began:
-            send("touchBegan", "change", 0);
+            send(SLIDER.touchBegan, FIELD.change, 0);
             startProbe();
             break;
         case platform::TouchPhase::Moved: {
             active.hook->x += e.x - lastX_;
             lastX_ = e.x;
-            send("touchMoved", "change", dragFraction(m.centerX, active.hook->x, s_));
+            send(SLIDER.touchMoved, FIELD.change, dragFraction(m.centerX, active.hook->x, s_));
             for (std::size_t i = 0; i < slides_.size(); ++i)
                 slides_[i].hook->x =
                     active.hook->x + s_ * (static_cast<double>(i + 1) - activeSlide);
@@ -361,15 +361,15 @@ bool SlideView::touch(const platform::TouchEvent& e, bool force) {
             const double dx = e.x - startX_;
             const int n = static_cast<int>(slides_.size());
             if (dx < -SWIPE && activeSlide < n) {
-                send("touchEnded", "change", 1);
+                send(SLIDER.touchEnded, FIELD.change, 1);
                 ++activeSlide;
                 tweenSlides();
             } else if (dx > SWIPE && activeSlide > 1) {
-                send("touchEnded", "change", -1);
+                send(SLIDER.touchEnded, FIELD.change, -1);
                 --activeSlide;
                 tweenSlides();
             } else if (std::abs(dx) < TAP_MOVE) {
-                send("touchEnded", "change", 0);
+                send(SLIDER.touchEnded, FIELD.change, 0);
                 if (onTap && e.timeMs - startTime_ < TAP_MS) {
                     tweenEnded_ = platform::ScopedTimer{};
                     auto tap = onTap;
@@ -467,7 +467,7 @@ void SlideView::finishClean() {
         Display::remove({r.hook, r.slide});
     }
     Display::remove({rope_, shadow_, boxers_});
-    send("animatedOut", "index", activeSlide);
+    send(SLIDER.animatedOut, FIELD.index, activeSlide);
     if (world_) world_->pause();
     slides_.clear();
     world_.reset();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "events.hpp"
 #include "framework/core/Scope.hpp"
 #include "framework/u.hpp"
 #include "platform/Group.hpp"
@@ -101,7 +102,7 @@ private:
     void build();
     void place();
     void dropIn();
-    void send(const char* phase, const char* field, double value);
+    void send(const EventRecord& record, const EventField& field, double value);
     void startProbe();
     void stopProbe();
     void closeGesture();

@@ -55,7 +55,7 @@ struct Device {
         ao.applicationEvents = applicationEventTable();
         app = std::make_unique<App>(*engine, ao);
         // Every "FacebookConnect" event, as "type=value".
-        app->manager().addEventListener(FacebookConnect::EVENT, [this](const AppEvent& e) {
+        app->manager().addEventListener(FACEBOOK_CONNECT, [this](const AppEvent& e) {
             const std::string type = e.get("type").asText();
             const Value v = type == "login" ? e.get("value") : e.get("success");
             heard.push_back(type + "=" + (v.asBool() ? "true" : "false"));

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "controller/menu/MenuWidget.hpp"
+#include "events.hpp"
 #include "framework/display/Transition.hpp"
 #include "framework/util/Loop.hpp"
 #include "platform/Easing.hpp"
@@ -86,7 +87,7 @@ void MenuBlock::glint() {
 bool MenuBlock::onTouch(const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::Ended) {
         menu::playButtonSound(app_);
-        menu::send(app_, "menuBlock", type(), shared_from_this());
+        menu::send(app_, MENU_BLOCK, type(), shared_from_this());
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "controller/menu/MenuWidget.hpp"
+#include "events.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/display/Transition.hpp"
@@ -92,7 +93,7 @@ bool MenuButton::onTouch(const platform::TouchEvent& e) {
             isFocus_ = false;
             restLook();
             if (fire) {
-                menu::send(app_, "menuButton", type(), self);
+                menu::send(app_, MENU_BUTTON, type(), self);
                 menu::playButtonSound(app_);
             }
             break;

@@ -1,6 +1,7 @@
 #include "controller/menu/MenuOption.hpp"
 
 #include "controller/menu/MenuWidget.hpp"
+#include "events.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/util/Audio.hpp"
 #include "platform/Input.hpp"
@@ -23,7 +24,7 @@ bool MenuOption::onTouch(const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::Ended) {
         act();
         menu::playButtonSound(app_);
-        menu::send(app_, "menuOption", type(), shared_from_this());
+        menu::send(app_, MENU_OPTION, type(), shared_from_this());
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "controller/menu/MenuBlock.hpp"
 #include "controller/menu/MenuButton.hpp"
 #include "controller/menu/MenuOption.hpp"
+#include "events.hpp"
 #include "framework/display/ReferencePoints.hpp"
 #include "framework/display/Transition.hpp"
 #include "platform/Easing.hpp"
@@ -19,9 +20,10 @@ void place(platform::DisplayObject& widget, const Table& d) {
     widget.y = d.get("y").asNumber(0);
 }
 
-void send(App& app, const char* name, const std::string& type, const platform::DisplayPtr& target) {
-    AppEvent e(name);
-    e.with("type", Value(type)).with("target", Value(target));
+void send(App& app, const EventCategory& category, const std::string& type,
+          const platform::DisplayPtr& target) {
+    AppEvent e(category);
+    e.with(FIELD.type, Value(type)).with(FIELD.target, Value(target));
     app.manager().dispatchEvent(e);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/display/ScreenMetrics.hpp"
+#include "framework/events/AppEvent.hpp"
 #include "framework/u.hpp"
 #include "platform/Tweens.hpp"
 #include "platform/DisplayObject.hpp"
@@ -21,8 +22,9 @@ namespace menu {
 inline constexpr const char* BUTTON_SOUND = "sfx/buttonPress.mp3";
 // Anchors the widget at `rp` (absent: its centre) and puts it at (`x` or 0, `y` or 0).
 void place(platform::DisplayObject& widget, const Table& descriptor);
-// Sends {name, type, target} on the bus (no phase).
-void send(App& app, const char* name, const std::string& type, const platform::DisplayPtr& target);
+// Sends {category, type, target} on the bus (no phase).
+void send(App& app, const EventCategory& category, const std::string& type,
+          const platform::DisplayPtr& target);
 // Plays the button sound (nothing while sound effects are off).
 void playButtonSound(App& app);
 // Whether a content point lies within the object's bounds on screen.

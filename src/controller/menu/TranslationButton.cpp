@@ -1,5 +1,6 @@
 #include "controller/menu/TranslationButton.hpp"
 
+#include "events.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/display/Display.hpp"
@@ -15,10 +16,10 @@ std::shared_ptr<TranslationButton> TranslationButton::make(App& app, const std::
     DisplayMethods& dm = DisplayMethods::of(app);
     if (app.data().get("language").textOr("") == code) dm.fadeIn(b->highlight, SHOW_MS);
     std::weak_ptr<TranslationButton> weak = b;
-    app.manager().listen(b->listening_, EVENT, [weak](const AppEvent& e) {
+    app.manager().listen(b->listening_, TRANSLATION_BUTTON, [weak](const AppEvent& e) {
         auto self = weak.lock();
         if (!self) return;
-        auto other = e.get("target").as<TranslationButton>();
+        auto other = e.get(FIELD.target).as<TranslationButton>();
         if (other && other->lang() != self->lang_)
             DisplayMethods::of(self->app_).fadeOut(self->highlight, HIDE_MS);
     });
@@ -32,8 +33,9 @@ std::shared_ptr<TranslationButton> TranslationButton::make(App& app, const std::
 bool TranslationButton::onTouch(const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::Ended) {
         DisplayMethods::of(app_).fadeIn(highlight, TAP_MS);
-        AppEvent ev(EVENT);
-        ev.with("target", Value(std::static_pointer_cast<platform::DisplayObject>(shared_from_this())));
+        AppEvent ev(TRANSLATION_BUTTON);
+        ev.with(FIELD.target,
+                Value(std::static_pointer_cast<platform::DisplayObject>(shared_from_this())));
         app_.manager().dispatchEvent(ev);
     }
     return true;

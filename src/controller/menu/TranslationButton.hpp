@@ -15,7 +15,6 @@ namespace iq {
 
 class TranslationButton : public TranslationButtonView, public Cleanable {
 public:
-    static constexpr const char* EVENT = "translationButton";
     static constexpr double SHOW_MS = 100, TAP_MS = 300, HIDE_MS = 300;
 
     explicit TranslationButton(App& app) : app_(app) {}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "config.hpp"
 #include "controller/ShakeStep.hpp"
 #include "events.hpp"
 #include "framework/core/Constants.hpp"
@@ -38,11 +39,10 @@ void BeamBlock::explode(std::optional<std::string> source) {
     removeOverlay();
     showBeam();
     toFront();
-    playOnChannel(app_, "sfx/blast.mp3",
-                  static_cast<int>(contentOf(app_, "BEAM_CHANNEL", 24)));
+    playOnChannel(app_, "sfx/blast.mp3", GameConstants::of(app_).channels.beam);
     startDeathShake();
-    const std::string phase = def_.kind == "Ogre" ? "ogreBeam" : "skullBeam";
-    after(BEAM_EVENT_MS, [phase](Block& b) { static_cast<BeamBlock&>(b).sendBareEvent(phase); });
+    const EventRecord beam = def_.kind == "Ogre" ? BLOCK.ogreBeam : BLOCK.skullBeam;
+    after(BEAM_EVENT_MS, [beam](Block& b) { static_cast<BeamBlock&>(b).sendBareEvent(beam); });
     after(BEAM_DEATH_MS, [source](Block& b) {
         auto& k = static_cast<BeamBlock&>(b);
         k.beforeBlowUp();
@@ -133,7 +133,7 @@ void Ogre::onPlace() {
     std::weak_ptr<Block> weak = self();
     app_.manager().listen(lifeScope_, BALL.name, [this, weak](const AppEvent& e) {
         if (weak.expired() || !e.is(BALL.collision)) return;
-        const Value x = e.get("x"), y = e.get("y");
+        const Value x = e.get(FIELD.x), y = e.get(FIELD.y);
         if (x.isNumber() && y.isNumber()) look(x.asNumber(), y.asNumber());
     });
 }

@@ -1,6 +1,7 @@
 #include "controller/monsters/Bouncer.hpp"
 
-#include "framework/core/Constants.hpp"
+#include "config.hpp"
+#include "events.hpp"
 #include "framework/display/Display.hpp"
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
@@ -90,12 +91,11 @@ void Bouncer::onContact(const platform::Collision& c) {
 
 void Bouncer::killBy(const std::string& name) {
     if (name == "fireBall") {
-        sendBlockEvent("burnArea", name);
+        sendBlockEvent(BLOCK.burnArea, name);
         if (alive) burn();
     } else if (name == "bombBall") {
-        sendBlockEvent("bombArea", name);
-        playOnChannel(app_, "sfx/bomb.mp3",
-                      static_cast<int>(app_.constants().get("BOMB_CHANNEL").asNumber(22)));
+        sendBlockEvent(BLOCK.bombArea, name);
+        playOnChannel(app_, "sfx/bomb.mp3", GameConstants::of(app_).channels.bomb);
         if (alive) explode();
     } else if (name == "acidBall") {
         acidify();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "events.hpp"
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Sprite.hpp"
@@ -91,7 +92,7 @@ void Red::explode(std::optional<std::string> source) {
     }
     after(CLOUD_EVENT_MS, [source](Block& b) {
         auto& red = static_cast<Red&>(b);
-        red.sendBareEvent("redCloud");
+        red.sendBareEvent(BLOCK.redCloud);
         red.after(CLOUD_DEATH_MS, [source](Block& k) {
             playOnFreeChannel(k.app(), "sfx/explode.mp3");
             static_cast<Red&>(k).explodeEffect();
@@ -163,7 +164,7 @@ void Uno::explode(std::optional<std::string> source) {
     tween(cloud, drift(*cloud, direction == "right" ? -CLOUD_DRIFT : CLOUD_DRIFT, CLOUD_MS));
     after(CLOUD_EVENT_MS, [source](Block& b) {
         auto& uno = static_cast<Uno&>(b);
-        uno.sendBareEvent("unoCloud");
+        uno.sendBareEvent(BLOCK.unoCloud);
         uno.after(CLOUD_DEATH_MS, [source](Block& k) {
             playOnFreeChannel(k.app(), "sfx/explode.mp3");
             auto& dead = static_cast<Uno&>(k);

@@ -44,7 +44,7 @@ void Green::onPlace() {
     listenBus(BALL.name, [](Block& b, const AppEvent& e) {
         if (e.phase != BALL.collision.phase) return;
         auto& g = static_cast<Green&>(b);
-        const double x = e.get("x").asNumber(), y = e.get("y").asNumber();
+        const double x = e.get(FIELD.x).asNumber(), y = e.get(FIELD.y).asNumber();
         if (std::hypot(x - g.cx, y - g.cy) >= LOOK_RANGE) return;
         g.target_ = lookAt(g.cx, g.cy, x, y);
     });

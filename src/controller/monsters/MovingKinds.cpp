@@ -27,9 +27,9 @@ void escapeInfection(Block& b) {
 }
 
 void askForACell(App& app, const BlockPtr& b, const char* type) {
-    AppEvent e(std::string(BLOCK.findEmpty.name), std::string(BLOCK.findEmpty.phase), Value(b));
-    e.with("blockType", Value(b->eventType()));
-    e.with("type", Value(type));
+    AppEvent e(BLOCK.findEmpty, Value(b));
+    e.with(FIELD.blockType, Value(b->eventType()));
+    e.with(FIELD.type, Value(type));
     app.manager().dispatchEvent(e);
 }
 

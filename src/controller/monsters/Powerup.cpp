@@ -166,7 +166,7 @@ void Powerup::collect(bool noEffect, platform::DisplayPtr ball) {
     if (empty) {
         // An empty glass gives nothing and is no destroyed block (no death for the score, the
         // combo or the objectives), but the grid learns that its cell is free.
-        sendBlockEvent(std::string(BLOCK.expired.phase));
+        sendBlockEvent(BLOCK.expired);
         return;
     }
     if (noEffect) return;
@@ -189,8 +189,8 @@ void Powerup::giveEffect(const platform::DisplayPtr& ball) {
     } else {
         e.target = Value(self());
     }
-    e.with("type", Value(std::string(effect_->type)));
-    e.with("timed", Value(timed_));
+    e.with(FIELD.type, Value(std::string(effect_->type)));
+    e.with(FIELD.timed, Value(timed_));
     app_.manager().dispatchEvent(e);
 }
 

@@ -1,5 +1,6 @@
 #include "controller/monsters/Robot.hpp"
 
+#include "events.hpp"
 #include "platform/Sprite.hpp"
 
 namespace iq {
@@ -11,7 +12,7 @@ void Robot::damage(const BallTouch& ball) {
 
 void Robot::explode(std::optional<std::string> source) {
     if (!alive) return;
-    sendBareEvent("shock");
+    sendBareEvent(BLOCK.shock);
     shock();
     // Each blow-up sets its own timer: the first to come finds it alive, the later ones not.
     after(DEATH_MS, [source](Block& b) {

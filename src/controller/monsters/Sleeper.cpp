@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/core/Constants.hpp"
+#include "config.hpp"
+#include "events.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/TextObject.hpp"
 #include "framework/display/Transition.hpp"
@@ -56,12 +57,12 @@ void Sleeper::carryOut(const BallTouch& ball) {
     if (!alive) return;
     const std::string& n = ball.name;
     if (n == "fireBall") {
-        sendBlockEvent("burnArea", n);
+        sendBlockEvent(BLOCK.burnArea, n);
         if (alive) burn();
     } else if (n == "bombBall") {
         playOnChannel(app_, "sfx/bomb.mp3",
-                      static_cast<int>(app_.constants().get("BOMB_CHANNEL").asNumber(22)));
-        sendBlockEvent("bombArea", n);
+                      GameConstants::of(app_).channels.bomb);
+        sendBlockEvent(BLOCK.bombArea, n);
         if (alive) explode();
     } else if (n == "strongBall") {
         playOnFreeChannel(app_, "sfx/strong.mp3");

@@ -100,8 +100,7 @@ void Zombie::countFrame() {
     if (!alive || !isVisible || app_.data().get("paused").asBool()) return;
     if (--count_ > 0) return;
     count_ = period_;
-    app_.manager().dispatchEvent(AppEvent(std::string(BLOCK.zombify.name),
-                                          std::string(BLOCK.zombify.phase), Value(self())));
+    app_.manager().dispatchEvent(AppEvent(BLOCK.zombify, Value(self())));
 }
 
 void Zombie::callOffInfection() {

@@ -35,6 +35,7 @@ struct AppEvent {
         : name(std::move(n)), phase(std::move(p)), target(std::move(t)) {}
     AppEvent(const EventRecord& r)  // NOLINT: a ready record is sent as it is
         : name(r.name), phase(r.phase) {}
+    AppEvent(const EventRecord& r, Value t) : name(r.name), phase(r.phase), target(std::move(t)) {}
     // A record of the category without a phase (the combo and power-up records).
     AppEvent(const EventCategory& c) : name(c.name) {}  // NOLINT: on purpose
 

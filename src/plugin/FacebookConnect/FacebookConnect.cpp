@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "events.hpp"
 #include "framework/core/Platform.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/events/Manager.hpp"
@@ -43,7 +44,8 @@ bool FacebookConnect::init(const std::optional<std::string>& appId,
     // Heard before any screen's listener, so a waiting action runs before the screens hear
     // the login that released it.
     if (listeners_.empty())
-        app_.manager().listen(listeners_, EVENT, [this](const AppEvent& e) { onLoginEvent(e); });
+        app_.manager().listen(listeners_, FACEBOOK_CONNECT,
+                              [this](const AppEvent& e) { onLoginEvent(e); });
     appId_ = *appId;
     site_ = *site;
     maker_ = *maker;
@@ -53,8 +55,9 @@ bool FacebookConnect::init(const std::optional<std::string>& appId,
 }
 
 void FacebookConnect::sendLogin() {
-    app_.manager().dispatchEvent(
-        AppEvent(EVENT).with("type", Value("login")).with("value", Value(loggedIn_)));
+    app_.manager().dispatchEvent(AppEvent(FACEBOOK_CONNECT)
+                                     .with(FIELD.type, Value("login"))
+                                     .with(FIELD.value, Value(loggedIn_)));
 }
 
 bool FacebookConnect::login() {
@@ -157,8 +160,9 @@ bool FacebookConnect::postHighScore(double score, const std::string& mode) {
 void FacebookConnect::answerPost(bool success) {
     kind_ = RequestKind::None;
     postTimeout_ = {};
-    app_.manager().dispatchEvent(
-        AppEvent(EVENT).with("type", Value("postPhotoToWall")).with("success", Value(success)));
+    app_.manager().dispatchEvent(AppEvent(FACEBOOK_CONNECT)
+                                     .with(FIELD.type, Value("postPhotoToWall"))
+                                     .with(FIELD.success, Value(success)));
 }
 
 void FacebookConnect::onNetwork(const platform::SocialEvent& e) {
@@ -182,9 +186,9 @@ void FacebookConnect::onNetwork(const platform::SocialEvent& e) {
 }
 
 void FacebookConnect::onLoginEvent(const AppEvent& e) {
-    if (e.get("type").asText() != "login" || !pending_) return;
+    if (e.get(FIELD.type).asText() != "login" || !pending_) return;
     Action action = std::exchange(pending_, nullptr);
-    if (e.get("value").asBool()) {
+    if (e.get(FIELD.value).asBool()) {
         action();
         return;
     }

@@ -36,7 +36,6 @@ struct FeedPost {
 class FacebookConnect : public Object {
 public:
     static constexpr const char* GLOBAL_NAME = "FacebookConnect";
-    static constexpr const char* EVENT = "FacebookConnect";
     static constexpr double POST_TIMEOUT_MS = 20000;
 
     explicit FacebookConnect(App& app);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "events.hpp"
 #include "framework/core/Comm.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/core/Math.hpp"
 #include "framework/core/State.hpp"
+#include "framework/events/Events.hpp"
 #include "model/Translations.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Files.hpp"
@@ -57,7 +59,7 @@ const EventNameTable& Objectives::eventTable() {
 Objectives::Objectives(App& app, Params params) : app_(app), params_(std::move(params)) {
     banner_ = std::make_shared<ObjectivesBanner>(app_);
     onTranslations_ = Manager::listener([this](const AppEvent&) {
-        app_.manager().removeEventListener("translations", onTranslations_);
+        app_.manager().removeEventListener(TRANSLATIONS, onTranslations_);
         readModel();
     });
     readModel();
@@ -67,15 +69,15 @@ Objectives::Objectives(App& app, Params params) : app_(app), params_(std::move(p
     // default therefore takes a list of any shape.
     defaults->set(LIST_KEY, Value(Table::make()));
     defaults->set(SET_KEY, Value(1));
-    onData_ = app_.manager().addEventListener("data", [this](const AppEvent& e) { onData(e); });
+    onData_ = app_.manager().addEventListener(DATA, [this](const AppEvent& e) { onData(e); });
 }
 
 Objectives::~Objectives() {
     auto bus = std::dynamic_pointer_cast<Manager>(app_.depends("Manager"));
     if (!bus) return;
     for (const auto& a : armed_) unhookAll(*bus, a);
-    bus->removeEventListener("data", onData_);
-    bus->removeEventListener("translations", onTranslations_);
+    bus->removeEventListener(DATA, onData_);
+    bus->removeEventListener(TRANSLATIONS, onTranslations_);
 }
 
 void Objectives::log(const std::string& line) { app_.comm().alert(line); }
@@ -84,7 +86,7 @@ void Objectives::readModel() {
     ObjectiveNamer namer;
     if (!params_.translations.empty()) {
         // Registering the same identity again changes nothing: one listener in all.
-        app_.manager().addEventListener("translations", onTranslations_);
+        app_.manager().addEventListener(TRANSLATIONS, onTranslations_);
         Translations& table = Translations::of(app_);
         caption_ = table.text("Objective Complete");
         namer = [&table](const std::string& key) -> std::optional<std::string> {
@@ -140,9 +142,9 @@ const ObjectivesModel& Objectives::getModel() {
 }
 
 void Objectives::onData(const AppEvent& e) {
-    if (e.phase == "load") {
+    if (e.is(DATA.load)) {
         if (!loaded_) arm();
-    } else if (e.phase == "reset") {
+    } else if (e.is(DATA.reset)) {
         reset();
     }
 }
@@ -394,8 +396,9 @@ void Objectives::onStop(const ArmedPtr& a, const AppEvent& e) {
 
 void Objectives::complete(const ArmedPtr& a) {
     a->done = true;
-    app_.manager().dispatchEvent(
-        AppEvent(OBJECTIVE.complete).with("rank", Value(a->set)).with("target", Value(a->position)));
+    app_.manager().dispatchEvent(AppEvent(OBJECTIVE.complete)
+                                     .with(FIELD.rank, Value(a->set))
+                                     .with(FIELD.target, Value(a->position)));
     log("Objective " + a->rec.name + " has been completed");
     unhookAll(app_.manager(), a);
     if (undone_ > 0) --undone_;

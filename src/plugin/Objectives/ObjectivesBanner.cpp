@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "events.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/core/Platform.hpp"
 #include "framework/display/Atlas.hpp"
@@ -11,6 +12,7 @@
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Stage.hpp"
+#include "plugin/Objectives/Objectives.hpp"
 #include "view/PictureParts.hpp"
 #include "view/menu/MenuText.hpp"
 
@@ -46,7 +48,7 @@ std::shared_ptr<ParagraphGroup> paragraph(App& app, const std::string& text, boo
 }  // namespace
 
 ObjectivesBanner::ObjectivesBanner(App& app) : app_(app) {
-    app_.manager().listen(listeners_, "objective",
+    app_.manager().listen(listeners_, OBJECTIVE,
                           [this](const AppEvent& e) { onObjective(e); });
 }
 
@@ -56,9 +58,9 @@ ObjectivesBanner::~ObjectivesBanner() {
 }
 
 void ObjectivesBanner::onObjective(const AppEvent& e) {
-    if (e.phase != "complete") return;
-    queue_.push_back({static_cast<int>(e.get("rank").asNumber()),
-                      static_cast<int>(e.get("target").asNumber())});
+    if (!e.is(OBJECTIVE.complete)) return;
+    queue_.push_back({static_cast<int>(e.get(FIELD.rank).asNumber()),
+                      static_cast<int>(e.get(FIELD.target).asNumber())});
     if (queue_.size() == 1) showFirst();
 }
 

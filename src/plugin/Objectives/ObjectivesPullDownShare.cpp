@@ -55,9 +55,10 @@ void ObjectivesPullDown::share() {
             }
             // Heard whatever the shade does meanwhile, so the indicator always goes off.
             s->social_.clear();
-            s->app_.manager().listen(s->social_, FacebookConnect::EVENT, [weak](const AppEvent& e) {
+            s->app_.manager().listen(s->social_, FACEBOOK_CONNECT, [weak](const AppEvent& e) {
                 auto t = weak.lock();
-                if (t && e.get("type").asText() == "postPhotoToWall") t->onShareAnswer(e.get("success").asBool());
+                if (t && e.get(FIELD.type).asText() == "postPhotoToWall")
+                    t->onShareAnswer(e.get(FIELD.success).asBool());
             });
             if (auto log = plugin<Flurry>(s->app_, Flurry::GLOBAL_NAME)) log->log(Flurry::SHARING_RANK);
             // The simulator answers within the call.

@@ -3,10 +3,10 @@
 #include <map>
 #include <vector>
 
+#include "config.hpp"
 #include "framework/core/AppError.hpp"
 #include "framework/display/Atlas.hpp"
 #include "framework/display/Display.hpp"
-#include "framework/core/Constants.hpp"
 #include "model/UpperCase.hpp"
 #include "view/PictureParts.hpp"
 #include "view/menu/MenuText.hpp"
@@ -115,7 +115,7 @@ void MenuButtonView::build(App& app, const std::string& type) {
     monster->setReferencePoint(platform::Anchor::Center);
 
     Display& d = Display::of(app);
-    const double size = app.constants().get("MENUTEXTSIZEBUTTON").asNumber(22);
+    const double size = GameConstants::of(app).menu.buttonSize;
     text = d.newText(nullptr, toUpperCase(translate(app, type)), 0, 0,
                      storeFont(app, "blackFont"), size, "c");
     text->setTextColor(0, 38, 76);
