@@ -143,7 +143,7 @@ void Ball::putInPlay() {
     body_->setCollisionListener([weak](const platform::Collision& c) {
         if (auto b = weak.lock()) b->onCollision(c);
     });
-    if (kind_->name == "acidBall")
+    if (kind_->kill == BallKill::Acid)
         body_->setPreCollisionListener([weak](platform::PreCollision& c) {
             if (auto b = weak.lock()) b->onPreCollision(c);
         });

@@ -135,7 +135,7 @@ void Ball::onCollision(const platform::Collision& c) {
             break;
         }
     const bool began = c.phase == platform::ContactPhase::Began;
-    const bool acid = kind_->name == "acidBall";
+    const bool acid = kind_->kill == BallKill::Acid;
     platform::Random& rnd = app_.engine().random();
     auto playOn = [&audio](const std::string& path, int ch) {
         audio.playSFX(path, {.play = {.channel = ch}});
