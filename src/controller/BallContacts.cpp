@@ -172,7 +172,7 @@ void Ball::onCollision(const platform::Collision& c) {
                 playOn("sfx/bounceWall.mp3", channel);
             sparks(facts.position);
         }
-    } else if (facts.powerupType == "BombPowerup") {
+    } else if (facts.powerupType == PowerupType::Bomb) {
         if (began) {
             const int bombChannel = channelConstant(app_, "BOMB_CHANNEL", 22);
             if (!audio.isChannelPlaying(bombChannel)) playOn("sfx/bomb.mp3", bombChannel);

@@ -19,6 +19,7 @@
 #include "framework/u.hpp"
 #include "framework/util/Loop.hpp"
 #include "model/BallKinds.hpp"
+#include "model/Powerups.hpp"
 #include "platform/Group.hpp"
 #include "platform/PhysicsBody.hpp"
 #include "platform/Timers.hpp"
@@ -168,7 +169,7 @@ public:
     // Installed by the grid on the victim of a pending conversion; run (once) when the block
     // is parked, which gives the conversion up.
     std::function<void()> parkedHook;
-    std::string powerupType;  // a power-up block's power-up; empty for other kinds
+    std::optional<PowerupType> powerupType;  // a power-up block's power-up; none for other kinds
     std::string direction;    // where a cloud-shedding kind's cloud drifts ("left", "right")
 
     // --- reading ---------------------------------------------------------------------

@@ -1,0 +1,83 @@
+// The power-up catalogue: every power-up name the level data may hold, the `powerup` event
+// type it sends when collected, what its event names as target, and the sound played just
+// before the event. A name or an event type is parsed into its entry where it comes in and
+// printed back from it where it goes out.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace iq {
+
+// The power-ups, in the order of `POWERUPS`.
+enum class PowerupType {
+    Life, StrongBall, AcidBall, SmallBall, BombBall, PointsBall, SlowMo, SuperBall, MultiBall,
+    Bomb, Bumper, Line,
+};
+
+struct PowerupEffect {
+    PowerupType id;
+    std::string_view name;   // base name in the level data ("LinePowerup")
+    std::string_view type;   // `type` of its `powerup` event; empty: no event ("LifePowerup")
+    bool ballTarget = false;  // the event's target is the ball that collected it
+    std::string_view sound{};  // played just before the event
+};
+
+inline constexpr std::array<PowerupEffect, 12> POWERUPS = {{
+    {PowerupType::Life, "LifePowerup", ""},
+    {PowerupType::StrongBall, "StrongBallPowerup", "strongBall"},
+    {PowerupType::AcidBall, "AcidBallPowerup", "acidBall"},
+    {PowerupType::SmallBall, "SmallBallPowerup", "smallBall"},
+    {PowerupType::BombBall, "BombBallPowerup", "bombBall"},
+    {PowerupType::PointsBall, "PointsBallPowerup", "pointsBall", false, "sfx/pointsBallPowerup.mp3"},
+    {PowerupType::SlowMo, "SlowMoPowerup", "slowmo", false, "sfx/slowmo.mp3"},
+    {PowerupType::SuperBall, "SuperBallPowerup", "superBall", true},
+    {PowerupType::MultiBall, "MultiBallPowerup", "multiBall", true},
+    {PowerupType::Bomb, "BombPowerup", "bomb"},
+    {PowerupType::Bumper, "BumperPowerup", "bumper"},
+    {PowerupType::Line, "LinePowerup", "line"},
+}};
+
+namespace detail {
+constexpr bool powerupsInOrder() {
+    for (std::size_t i = 0; i < POWERUPS.size(); ++i)
+        if (static_cast<std::size_t>(POWERUPS[i].id) != i) return false;
+    return true;
+}
+}  // namespace detail
+static_assert(detail::powerupsInOrder(), "POWERUPS follows the order of PowerupType");
+
+// What a Mystery power-up may hold, each equally likely.
+inline constexpr std::array<std::string_view, 9> MYSTERY_POWERUPS = {
+    "LifePowerup",   "PointsBallPowerup", "StrongBallPowerup", "SlowMoPowerup",   "BombBallPowerup",
+    "BombPowerup",   "BumperPowerup",     "LinePowerup",       "MultiBallPowerup"};
+
+// The entry of a power-up.
+constexpr const PowerupEffect& powerup(PowerupType id) {
+    return POWERUPS[static_cast<std::size_t>(id)];
+}
+
+// The entry of a base name; nullptr for a name outside the catalogue.
+inline const PowerupEffect* findPowerup(std::string_view name) {
+    for (const PowerupEffect& p : POWERUPS)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+// The power-up of a base name; none for a name outside the catalogue.
+inline std::optional<PowerupType> powerupTypeOf(std::string_view name) {
+    if (const PowerupEffect* p = findPowerup(name)) return p->id;
+    return std::nullopt;
+}
+
+// The entry whose `powerup` event has that `type` ("multiBall"); nullptr for none.
+inline const PowerupEffect* findPowerupByEvent(std::string_view type) {
+    if (type.empty()) return nullptr;
+    for (const PowerupEffect& p : POWERUPS)
+        if (p.type == type) return &p;
+    return nullptr;
+}
+
+}  // namespace iq
