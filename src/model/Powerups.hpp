@@ -22,17 +22,19 @@ struct PowerupEffect {
     std::string_view name;   // base name in the level data ("LinePowerup")
     std::string_view type;   // `type` of its `powerup` event; empty: no event ("LifePowerup")
     bool ballTarget = false;  // the event's target is the ball that collected it
+    bool outInFever = false;  // left out of the rows the grid builds during fever
     std::string_view sound{};  // played just before the event
 };
 
 inline constexpr std::array<PowerupEffect, 12> POWERUPS = {{
     {PowerupType::Life, "LifePowerup", ""},
-    {PowerupType::StrongBall, "StrongBallPowerup", "strongBall"},
-    {PowerupType::AcidBall, "AcidBallPowerup", "acidBall"},
+    {PowerupType::StrongBall, "StrongBallPowerup", "strongBall", false, true},
+    {PowerupType::AcidBall, "AcidBallPowerup", "acidBall", false, true},
     {PowerupType::SmallBall, "SmallBallPowerup", "smallBall"},
-    {PowerupType::BombBall, "BombBallPowerup", "bombBall"},
-    {PowerupType::PointsBall, "PointsBallPowerup", "pointsBall", false, "sfx/pointsBallPowerup.mp3"},
-    {PowerupType::SlowMo, "SlowMoPowerup", "slowmo", false, "sfx/slowmo.mp3"},
+    {PowerupType::BombBall, "BombBallPowerup", "bombBall", false, true},
+    {PowerupType::PointsBall, "PointsBallPowerup", "pointsBall", false, true,
+     "sfx/pointsBallPowerup.mp3"},
+    {PowerupType::SlowMo, "SlowMoPowerup", "slowmo", false, false, "sfx/slowmo.mp3"},
     {PowerupType::SuperBall, "SuperBallPowerup", "superBall", true},
     {PowerupType::MultiBall, "MultiBallPowerup", "multiBall", true},
     {PowerupType::Bomb, "BombPowerup", "bomb"},
@@ -78,6 +80,12 @@ inline const PowerupEffect* findPowerupByEvent(std::string_view type) {
     for (const PowerupEffect& p : POWERUPS)
         if (p.type == type) return &p;
     return nullptr;
+}
+
+// The power-up whose `powerup` event has that `type`; none for a type no power-up sends.
+inline std::optional<PowerupType> powerupTypeOfEvent(std::string_view type) {
+    if (const PowerupEffect* p = findPowerupByEvent(type)) return p->id;
+    return std::nullopt;
 }
 
 }  // namespace iq

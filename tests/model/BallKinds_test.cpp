@@ -43,6 +43,9 @@ TEST(PowerupsTest, EveryPowerUpIsFoundByItsNameAndByItsEventType) {
     for (const PowerupEffect& p : POWERUPS) {
         SCOPED_TRACE(std::string(p.name));
         EXPECT_EQ(findPowerup(p.name), &p);
+        if (!p.type.empty()) {
+            EXPECT_EQ(powerupTypeOfEvent(p.type), p.id);
+        }
         EXPECT_EQ(powerupTypeOf(p.name), p.id);
         EXPECT_EQ(&powerup(p.id), &p);
         if (!p.type.empty()) {
@@ -54,23 +57,30 @@ TEST(PowerupsTest, EveryPowerUpIsFoundByItsNameAndByItsEventType) {
     EXPECT_EQ(powerupTypeOf("MysteryPowerup"), std::nullopt);
 }
 
+// Every ball-kind power-up but the small ball's stays out of the rows built during fever.
 TEST(PowerupsTest, TheBallKindPowerUpsNameTheKindTheyGive) {
     struct Case {
         PowerupType type;
         BallKindId ball;
+        bool outInFever;
     };
-    for (const Case& c : {Case{PowerupType::StrongBall, BallKindId::StrongBall},
-                          Case{PowerupType::AcidBall, BallKindId::AcidBall},
-                          Case{PowerupType::SmallBall, BallKindId::SmallBall},
-                          Case{PowerupType::BombBall, BallKindId::BombBall},
-                          Case{PowerupType::PointsBall, BallKindId::PointsBall}}) {
+    for (const Case& c : {Case{PowerupType::StrongBall, BallKindId::StrongBall, true},
+                          Case{PowerupType::AcidBall, BallKindId::AcidBall, true},
+                          Case{PowerupType::SmallBall, BallKindId::SmallBall, false},
+                          Case{PowerupType::BombBall, BallKindId::BombBall, true},
+                          Case{PowerupType::PointsBall, BallKindId::PointsBall, true}}) {
         const PowerupEffect& p = powerup(c.type);
         SCOPED_TRACE(std::string(p.name));
         EXPECT_EQ(findBallKind(p.type), &ballKind(c.ball));
+        EXPECT_EQ(p.outInFever, c.outInFever);
     }
-    for (PowerupType t : {PowerupType::MultiBall, PowerupType::SuperBall, PowerupType::SlowMo,
-                          PowerupType::Bomb, PowerupType::Bumper, PowerupType::Line})
-        EXPECT_EQ(findBallKind(powerup(t).type), nullptr) << powerup(t).name;
+    for (PowerupType t : {PowerupType::Life, PowerupType::MultiBall, PowerupType::SuperBall,
+                          PowerupType::SlowMo, PowerupType::Bomb, PowerupType::Bumper,
+                          PowerupType::Line}) {
+        SCOPED_TRACE(std::string(powerup(t).name));
+        EXPECT_EQ(findBallKind(powerup(t).type), nullptr);
+        EXPECT_FALSE(powerup(t).outInFever);
+    }
 }
 
 }  // namespace
