@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "model/TableOrder.hpp"
+
 namespace iq {
 
 enum class BallTrail { None, Fire, Acid, Stars };
@@ -66,13 +68,6 @@ inline const BallKind* findBallKind(std::string_view name) {
     return nullptr;
 }
 
-namespace detail {
-constexpr bool ballKindsInOrder() {
-    for (std::size_t i = 0; i < BALL_KINDS.size(); ++i)
-        if (static_cast<std::size_t>(BALL_KINDS[i].id) != i) return false;
-    return true;
-}
-}  // namespace detail
-static_assert(detail::ballKindsInOrder(), "BALL_KINDS follows the order of BallKindId");
+static_assert(inIdOrder(BALL_KINDS), "BALL_KINDS follows the order of BallKindId");
 
 }  // namespace iq

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "model/TableOrder.hpp"
+
 namespace iq {
 
 // The power-ups, in the order of `POWERUPS`.
@@ -42,14 +44,7 @@ inline constexpr std::array<PowerupEffect, 12> POWERUPS = {{
     {PowerupType::Line, "LinePowerup", "line"},
 }};
 
-namespace detail {
-constexpr bool powerupsInOrder() {
-    for (std::size_t i = 0; i < POWERUPS.size(); ++i)
-        if (static_cast<std::size_t>(POWERUPS[i].id) != i) return false;
-    return true;
-}
-}  // namespace detail
-static_assert(detail::powerupsInOrder(), "POWERUPS follows the order of PowerupType");
+static_assert(inIdOrder(POWERUPS), "POWERUPS follows the order of PowerupType");
 
 // What a Mystery power-up may hold, each equally likely.
 inline constexpr std::array<std::string_view, 9> MYSTERY_POWERUPS = {
