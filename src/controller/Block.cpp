@@ -324,7 +324,8 @@ void Block::finishKill(const BallKind* ball) {
         body_->setActive(false);
     }
     const BallKill kill = ball ? ball->kill : BallKill::Plain;
-    const std::string source = def_.ballIsAreaSource && ball ? std::string(ball->name) : std::string();
+    const std::string source =
+        def_.ballIsAreaSource && ball ? std::string(ball->name) : std::string();
     switch (kill) {
         case BallKill::Burn:
             sendBlockEvent("burnArea", source);

@@ -59,7 +59,9 @@ inline constexpr std::array<BallKind, 7> BALL_KINDS = {{
 }};
 
 // The entry of a kind.
-constexpr const BallKind& ballKind(BallKindId id) { return BALL_KINDS[static_cast<std::size_t>(id)]; }
+constexpr const BallKind& ballKind(BallKindId id) {
+    return BALL_KINDS[static_cast<std::size_t>(id)];
+}
 
 // The kind of a name; nullptr for a name that is no ball kind.
 inline const BallKind* findBallKind(std::string_view name) {

@@ -108,7 +108,8 @@ TEST(MonsterKindsTest, EachSpecialBallKillsEveryKindByItsOwnKill) {
             }
             f.runMs(700);
             ASSERT_EQ(f.deathsOf(block).size(), 1u);
-            const char* area = b == "fireBall" ? "burnArea" : b == "bombBall" ? "bombArea" : nullptr;
+            const char* area =
+                b == "fireBall" ? "burnArea" : (b == "bombBall" ? "bombArea" : nullptr);
             if (area) {
                 const auto areas = f.events("block", area);
                 ASSERT_EQ(areas.size(), 1u);
