@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "model/TableOrder.hpp"
+#include "model/Tables.hpp"
 
 namespace iq {
 
@@ -65,9 +65,7 @@ constexpr const BallKind& ballKind(BallKindId id) {
 
 // The kind of a name; nullptr for a name that is no ball kind.
 inline const BallKind* findBallKind(std::string_view name) {
-    for (const auto& k : BALL_KINDS)
-        if (k.name == name) return &k;
-    return nullptr;
+    return findEntry(BALL_KINDS, &BallKind::name, name);
 }
 
 static_assert(inIdOrder(BALL_KINDS), "BALL_KINDS follows the order of BallKindId");

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "model/TableOrder.hpp"
+#include "model/Tables.hpp"
 
 namespace iq {
 
@@ -58,9 +58,7 @@ constexpr const PowerupEffect& powerup(PowerupType id) {
 
 // The entry of a base name; nullptr for a name outside the catalogue.
 inline const PowerupEffect* findPowerup(std::string_view name) {
-    for (const PowerupEffect& p : POWERUPS)
-        if (p.name == name) return &p;
-    return nullptr;
+    return findEntry(POWERUPS, &PowerupEffect::name, name);
 }
 
 // The power-up of a base name; none for a name outside the catalogue.
@@ -71,10 +69,7 @@ inline std::optional<PowerupType> powerupTypeOf(std::string_view name) {
 
 // The entry whose `powerup` event has that `type` ("multiBall"); nullptr for none.
 inline const PowerupEffect* findPowerupByEvent(std::string_view type) {
-    if (type.empty()) return nullptr;
-    for (const PowerupEffect& p : POWERUPS)
-        if (p.type == type) return &p;
-    return nullptr;
+    return type.empty() ? nullptr : findEntry(POWERUPS, &PowerupEffect::type, type);
 }
 
 // The power-up whose `powerup` event has that `type`; none for a type no power-up sends.
