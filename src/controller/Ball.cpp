@@ -43,7 +43,12 @@ double speedTargetFor(App& app, const BallKind& k) {
 std::shared_ptr<Ball> Ball::create(App& app, std::string_view kind) {
     const BallKind* k = findBallKind(kind);
     if (!k) throw AppError("Not a ball kind: " + std::string(kind));
-    auto ball = std::make_shared<Ball>(app, *k);
+    return create(app, *k);
+}
+
+std::shared_ptr<Ball> Ball::create(App& app, const BallKind& kind) {
+    const BallKind* k = &kind;
+    auto ball = std::make_shared<Ball>(app, kind);
     DisplayMethods::of(app).set(ball);
     ball->insert(ball->picture_);
     platform::FixtureDef f = platform::FixtureDef::circle(k->radius);
@@ -143,7 +148,7 @@ void Ball::putInPlay() {
     body_->setCollisionListener([weak](const platform::Collision& c) {
         if (auto b = weak.lock()) b->onCollision(c);
     });
-    if (kind_->name == "acidBall")
+    if (kind_->kill == BallKill::Acid)
         body_->setPreCollisionListener([weak](platform::PreCollision& c) {
             if (auto b = weak.lock()) b->onPreCollision(c);
         });

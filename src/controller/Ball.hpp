@@ -49,12 +49,12 @@ public:
 
     // A ball of the kind (throws AppError for a name that is none), static, in no group.
     static std::shared_ptr<Ball> create(App& app, std::string_view kind = "ball");
+    static std::shared_ptr<Ball> create(App& app, const BallKind& kind);
     Ball(App& app, const BallKind& kind);
     ~Ball() override;
 
     // --- fields the ball manager and the blocks read and write ------------------------
     std::string type;      // the kind again (ghost pictures draw it)
-    std::string ballType;  // set by the ball manager; multi-ball copies it
     double xs = 1;         // horizontal scale at creation: the base of grow-in and shrink-out
     bool launched = false;
     bool alive = false;

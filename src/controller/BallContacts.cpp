@@ -131,7 +131,7 @@ void Ball::onCollision(const platform::Collision& c) {
             break;
         }
     const bool began = c.phase == platform::ContactPhase::Began;
-    const bool acid = kind_->name == "acidBall";
+    const bool acid = kind_->kill == BallKill::Acid;
     platform::Random& rnd = app_.engine().random();
     auto playOn = [&audio](const std::string& path, int ch) {
         audio.playSFX(path, {.play = {.channel = ch}});
@@ -168,7 +168,7 @@ void Ball::onCollision(const platform::Collision& c) {
                 playOn("sfx/bounceWall.mp3", channel);
             sparks(facts.position);
         }
-    } else if (facts.powerupType == "BombPowerup") {
+    } else if (facts.powerupType == PowerupType::Bomb) {
         if (began) {
             const int bombChannel = GameConstants::of(app_).channels.bomb;
             if (!audio.isChannelPlaying(bombChannel)) playOn("sfx/bomb.mp3", bombChannel);

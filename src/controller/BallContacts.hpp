@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "controller/Block.hpp"
@@ -15,7 +16,7 @@ namespace iq {
 struct ContactFacts {
     bool isBlock = false;
     std::string blockType;    // blocks: the kind as the grid names it
-    std::string powerupType;  // power-up blocks: which one
+    std::optional<PowerupType> powerupType;  // power-up blocks: which one
     std::string position;     // walls: the side
 };
 

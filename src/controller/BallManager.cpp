@@ -10,6 +10,7 @@
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/util/Inventory.hpp"
+#include "model/Powerups.hpp"
 #include "model/Translations.hpp"
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
@@ -45,9 +46,8 @@ double BallManager::clampLine() const {
     return Trajectory::clampLine(app_);
 }
 
-BallPtr BallManager::newBall(const std::string& kind) {
+BallPtr BallManager::newBall(const BallKind& kind) {
     auto b = Ball::create(app_, kind);
-    b->ballType = kind;
     if (group_) group_->insert(b);
     return b;
 }
@@ -56,7 +56,7 @@ BallPtr BallManager::newBall(const std::string& kind) {
 
 void BallManager::init(const platform::GroupPtr& group) {
     group_ = group;
-    balls_ = {newBall("ball")};
+    balls_ = {newBall(ballKind(BallKindId::Ball))};
     listen();
     setUpShot();
 }
@@ -86,7 +86,7 @@ void BallManager::stop() {
 }
 
 void BallManager::remove() {
-    currentKind_.reset();
+    currentKind_ = nullptr;
     removeWatch_.clear();
     app_.loop().add(removeWatch_, [this](const platform::FrameEvent&) {
         if (swapping_) return;
@@ -125,7 +125,7 @@ void BallManager::reset() {
     stopCountdown();
     listen();
     detachAim();
-    balls_ = {newBall("ball")};
+    balls_ = {newBall(ballKind(BallKindId::Ball))};
     setUpShot();
 }
 
@@ -157,7 +157,7 @@ void BallManager::clean() {
         app_.engine().physics().world().start();
         app_.data().set("paused", false);
     }
-    currentKind_.reset();
+    currentKind_ = nullptr;
     paused_ = resetPending_ = ghostsRunning_ = launched_ = false;
 }
 
@@ -265,7 +265,7 @@ void BallManager::onBall(const AppEvent& e) {
         die(e.target);
     } else if (e.is(BALL.fever)) {
         stopCountdown();
-        swap("fireBall");
+        swap(ballKind(BallKindId::FireBall));
         countdown_ = FEVER_FRAMES;
         startCountdown();
     }
@@ -273,18 +273,28 @@ void BallManager::onBall(const AppEvent& e) {
 
 void BallManager::onPowerup(const AppEvent& e) {
     if (e.hasPhase()) return;
-    const std::string type = e.get(FIELD.type).textOr("");
-    if (type == "multiBall") {
-        addBalls(e.target, MULTI_BALLS);
-    } else if (type == "superBall") {
-        addBalls(e.target, SUPER_BALLS);
-    } else if (type == "slowmo") {
-        app_.data().set("slowmo", true);
-        startGhosts();
-    } else if (type == "bombBall" || type == "acidBall" || type == "smallBall" ||
-               type == "pointsBall" || type == "strongBall") {
-        if (app_.data().get("fever").asBool()) return;
-        takeKind(type);
+    const PowerupEffect* powerup = findPowerupByEvent(e.get(FIELD.type).textOr(""));
+    if (!powerup) return;
+    switch (powerup->id) {
+        case PowerupType::MultiBall: addBalls(e.target, MULTI_BALLS); break;
+        case PowerupType::SuperBall: addBalls(e.target, SUPER_BALLS); break;
+        case PowerupType::SlowMo:
+            app_.data().set("slowmo", true);
+            startGhosts();
+            break;
+        case PowerupType::BombBall:
+        case PowerupType::AcidBall:
+        case PowerupType::SmallBall:
+        case PowerupType::PointsBall:
+        case PowerupType::StrongBall:
+            // The event's type names the ball kind the power-up gives.
+            if (app_.data().get("fever").asBool()) return;
+            if (const BallKind* kind = findBallKind(powerup->type)) takeKind(*kind);
+            break;
+        case PowerupType::Life:
+        case PowerupType::Bomb:
+        case PowerupType::Bumper:
+        case PowerupType::Line: break;
     }
 }
 
@@ -298,7 +308,7 @@ void BallManager::addBalls(const Value& target, int count) {
     platform::Random& rnd = app_.engine().random();
     std::vector<double> taken = {source->velocity().x};
     for (int i = 0; i < count; ++i) {
-        auto b = newBall(source->ballType.empty() ? std::string("ball") : source->ballType);
+        auto b = newBall(source->kind());
         balls_.push_back(b);
         const double vy = static_cast<double>(rnd.range(-ADDED_SPEED, ADDED_SPEED));
         double vx = 0;
@@ -316,9 +326,9 @@ void BallManager::addBalls(const Value& target, int count) {
 
 // --- power-up kinds ------------------------------------------------------------------------
 
-void BallManager::takeKind(const std::string& kind) {
+void BallManager::takeKind(const BallKind& kind) {
     stopCountdown();
-    countdown_ = kind == "strongBall" ? STRONG_FRAMES : KIND_FRAMES;
+    countdown_ = kind.id == BallKindId::StrongBall ? STRONG_FRAMES : KIND_FRAMES;
     swap(kind);
     startCountdown();
 }
@@ -342,7 +352,7 @@ void BallManager::countdownFrame() {
                 plain->alpha = (OVERLAY_FRAMES - countdown_) * OVERLAY_STEP;
     if (countdown_ <= 0) {
         stopCountdown();
-        swap("ball");
+        swap(ballKind(BallKindId::Ball));
         app_.manager().dispatchEvent(POWERUP.ended);
     }
 }
@@ -355,9 +365,9 @@ void BallManager::endKindWithLastBall() {
     app_.manager().dispatchEvent(POWERUP.ended);
 }
 
-void BallManager::swap(const std::string& kind) {
-    if (currentKind_ == kind) return;
-    currentKind_ = kind;
+void BallManager::swap(const BallKind& kind) {
+    if (currentKind_ == &kind) return;
+    currentKind_ = &kind;
     swapping_ = true;
     std::vector<BallPtr> fresh;
     while (!balls_.empty()) {
@@ -435,7 +445,7 @@ void BallManager::die(const Value& target) {
     app_.inventory().loseLife();
     app_.manager().dispatchEvent(GAME.loseLife);
     detachAim();
-    currentKind_.reset();
+    currentKind_ = nullptr;
     if (app_.inventory().getLives() > 0) {
         if (paused_)
             resetPending_ = true;

@@ -64,7 +64,8 @@ public:
 
     // --- reading ------------------------------------------------------------------------
     const std::vector<BallPtr>& balls() const { return balls_; }
-    const std::optional<std::string>& currentKind() const { return currentKind_; }
+    // The kind the balls were last swapped to; nullptr before the first swap of a round.
+    const BallKind* currentKind() const { return currentKind_; }
     int countdown() const { return countdown_; }
     bool counting() const { return static_cast<bool>(countdownOp_); }
     bool launched() const { return launched_; }
@@ -80,7 +81,7 @@ public:
 
 private:
     bool tutorialRound() const;
-    BallPtr newBall(const std::string& kind);
+    BallPtr newBall(const BallKind& kind);
     void listen();
     void setUpShot();
     void armAim();
@@ -93,12 +94,12 @@ private:
     void onBall(const AppEvent& e);
     void onPowerup(const AppEvent& e);
     void addBalls(const Value& target, int count);
-    void takeKind(const std::string& kind);
+    void takeKind(const BallKind& kind);
     void startCountdown();
     void stopCountdown();
     void countdownFrame();
     void endKindWithLastBall();
-    void swap(const std::string& kind);
+    void swap(const BallKind& kind);
     void startGhosts();
     void ghostFrame();
     void die(const Value& target);
@@ -111,7 +112,7 @@ private:
     App& app_;
     std::vector<BallPtr> balls_;
     platform::GroupPtr group_;
-    std::optional<std::string> currentKind_;
+    const BallKind* currentKind_ = nullptr;
     bool swapping_ = false;
     int countdown_ = KIND_FRAMES;
     bool launched_ = false;

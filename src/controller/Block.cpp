@@ -237,7 +237,7 @@ BallTouch Block::touchOf(const platform::Collision& c, const Block& block) {
     BallTouch t;
     t.fixture = c.selfFixture;
     if (!c.other) return t;
-    t.name = c.other->name;
+    t.kind = findBallKind(c.other->name);
     const platform::Point at = c.other->localToContent(c.other->xReference, c.other->yReference);
     t.contentX = at.x;
     t.contentY = at.y;
@@ -292,25 +292,17 @@ bool Block::hit(const BallTouch& ball) {
     killing_ = true;
     for (auto& [key, t] : hitTimers_) t.cancel();
     hitTimers_.clear();
-    const std::string name = ball.name;
-    after(KILL_DELAY_MS, [name](Block& b) { b.finishKill(name); });
+    const BallKind* kind = ball.kind;
+    after(KILL_DELAY_MS, [kind](Block& b) { b.finishKill(kind); });
     return true;
 }
-
-namespace {
-
-bool isSpecialBall(const std::string& n) {
-    return n == "strongBall" || n == "bombBall" || n == "fireBall" || n == "acidBall";
-}
-
-}  // namespace
 
 void Block::damage(const BallTouch& ball) {
     if (hits_ > 0) {
         --hits_;
         hitSound(ball);
     }
-    if (isSpecialBall(ball.name)) hits_ = 0;
+    if (ball.special()) hits_ = 0;
 }
 
 void Block::hitSound(const BallTouch&) {
@@ -319,24 +311,34 @@ void Block::hitSound(const BallTouch&) {
     playOnFreeChannel(app_, def_.hitSounds + std::to_string(n) + ".mp3", def_.lastHitChannel);
 }
 
-void Block::finishKill(const std::string& ballName) {
+void Block::finishKill(const BallKind* ball) {
     if (def_.killSwitchesOff) {
         stopContacts();
         body_->setActive(false);
     }
-    const std::string source = def_.ballIsAreaSource ? ballName : std::string();
-    if (ballName == "fireBall") {
-        sendBlockEvent(BLOCK.burnArea, source);
-        if (alive) burn();
-    } else if (ballName == "bombBall") {
-        sendBlockEvent(BLOCK.bombArea, source);
-        playOnChannel(app_, "sfx/bomb.mp3", GameConstants::of(app_).channels.bomb);
-        if (alive) explode();
-    } else {
-        if (!def_.silentKill)
-            playOnFreeChannel(app_, ballName == "strongBall" ? "sfx/strong.mp3" : "sfx/explode.mp3");
-        if (alive) explode();
+    const BallKill kill = ball ? ball->kill : BallKill::Plain;
+    const std::string source =
+        def_.ballIsAreaSource && ball ? std::string(ball->name) : std::string();
+    switch (kill) {
+        case BallKill::Burn:
+            sendBlockEvent(BLOCK.burnArea, source);
+            if (alive) burn();
+            return;
+        case BallKill::Bomb:
+            sendBlockEvent(BLOCK.bombArea, source);
+            playOnChannel(app_, "sfx/bomb.mp3", GameConstants::of(app_).channels.bomb);
+            if (alive) explode();
+            return;
+        case BallKill::Acid:
+            if (!def_.acidDissolves) break;
+            acidify();
+            return;
+        case BallKill::Plain:
+        case BallKill::Strong: break;
     }
+    if (!def_.silentKill)
+        playOnFreeChannel(app_, kill == BallKill::Strong ? "sfx/strong.mp3" : "sfx/explode.mp3");
+    if (alive) explode();
 }
 
 int sideOfBall(const platform::DisplayObject& block, double x, double y, bool upperLeftIsLeft) {

@@ -18,6 +18,8 @@
 #include "framework/events/AppEvent.hpp"
 #include "framework/u.hpp"
 #include "framework/util/Loop.hpp"
+#include "model/BallKinds.hpp"
+#include "model/Powerups.hpp"
 #include "platform/Group.hpp"
 #include "platform/PhysicsBody.hpp"
 #include "platform/Timers.hpp"
@@ -64,6 +66,8 @@ struct BlockDef {
     // A fire or bomb ball's kill names that ball as the `source` of its area event, so the
     // neighbours die of it (the monster kinds; the plain kinds name none).
     bool ballIsAreaSource = false;
+    // An acid ball's kill dissolves the block (`acidify`) instead of blowing it up.
+    bool acidDissolves = false;
     // Frames between two blinks of a kind with eyes, drawn anew after every blink.
     int blinkMin = DEFAULT_BLINK_MIN, blinkMax = DEFAULT_BLINK_MAX;
     // A ball above the left side, past the diagonal, counts as left of the block and bumps it
@@ -78,10 +82,13 @@ int sideOfBall(const platform::DisplayObject& block, double x, double y, bool up
 
 // The ball as a block sees it in one contact.
 struct BallTouch {
-    std::string name;  // "ball", "strongBall", "fireBall", "acidBall", "bombBall" ...
+    const BallKind* kind = nullptr;  // nullptr for something that is no ball
     double x = 0, y = 0;  // centre, in the block's parent coordinates
     double contentX = 0, contentY = 0;  // centre, in content coordinates
     int fixture = 1;  // the block's fixture that was touched
+
+    // Whether it takes all of a block's hits at once (every kind but the plain ones).
+    bool special() const { return kind && kind->special(); }
 };
 
 class Block : public platform::Group {
@@ -162,7 +169,7 @@ public:
     // Installed by the grid on the victim of a pending conversion; run (once) when the block
     // is parked, which gives the conversion up.
     std::function<void()> parkedHook;
-    std::string powerupType;  // a power-up block's power-up; empty for other kinds
+    std::optional<PowerupType> powerupType;  // a power-up block's power-up; none for other kinds
     std::string direction;    // where a cloud-shedding kind's cloud drifts ("left", "right")
 
     // --- reading ---------------------------------------------------------------------
@@ -224,7 +231,7 @@ protected:
     // Per kind: what a hit the block survives does at the end of a contact, while the rows
     // stand still (default: the bump).
     virtual void recoil(const BallTouch& ball) { bump(ball); }
-    // The ball of a contact as the block sees it: its name, where it is, the fixture touched.
+    // The ball of a contact as the block sees it: its kind, where it is, the fixture touched.
     static BallTouch touchOf(const platform::Collision& c, const Block& block);
     // The same ball where it is now (as it was first seen when it is gone).
     static BallTouch touchNow(const std::weak_ptr<platform::DisplayObject>& ball,
@@ -233,8 +240,10 @@ protected:
     // The three steps of a hit: the timer tick, the kill by a ball, the bump.
     // One hit; reports whether the block dies of it (the kill follows 1 ms later).
     bool hit(const BallTouch& ball);
-    // The kill routing, 1 ms after the killing hit (kinds may do a step of their own first).
-    virtual void finishKill(const std::string& ballName);
+    // The kill by a ball, 1 ms after the killing hit: what its kind's `kill` does, told by
+    // the block's definition (kinds may do a step of their own first). Every kind's kill by
+    // a ball comes here; `ball` is nullptr for something that is no ball (a plain kill).
+    virtual void finishKill(const BallKind* ball);
     void bump(const BallTouch& ball);
 
     // Common parts of the deaths, for kinds that tell their own.

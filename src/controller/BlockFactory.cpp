@@ -43,10 +43,10 @@ BlockPtr BlockFactory::make(const std::string& name) {
     if (isPowerupName(name)) {
         b = powerups_ ? powerups_(app(), name) : standIn(name);
         b->blockType = "Powerup";
-        if (b->powerupType.empty()) {
-            std::string type = name;
-            if (type.rfind("Timed", 0) == 0) type.erase(0, 5);
-            b->powerupType = type;
+        if (!b->powerupType) {
+            std::string_view held = name;
+            if (held.starts_with("Timed")) held.remove_prefix(5);
+            b->powerupType = powerupTypeOf(held);
         }
         return b;
     }

@@ -12,6 +12,7 @@
 #include "framework/util/Audio.hpp"
 #include "framework/util/Inventory.hpp"
 #include "model/Episodes.hpp"
+#include "model/Powerups.hpp"
 #include "model/Rounds.hpp"
 #include "platform/Engine.hpp"
 
@@ -164,9 +165,8 @@ BlockManager::Row BlockManager::buildRow(int entry, int row, bool fromAbove, boo
     for (int c = 1; c <= GRID_COLUMNS; ++c) {
         const std::string& name = slots[static_cast<std::size_t>(c - 1)];
         if (name.empty()) continue;
-        if (feverOn && (name == "StrongBallPowerup" || name == "PointsBallPowerup" ||
-                        name == "AcidBallPowerup" || name == "BombBallPowerup"))
-            continue;
+        // The level data's own names: a timed or mystery glass is laid as usual.
+        if (const PowerupEffect* p = findPowerup(name); feverOn && p && p->outInFever) continue;
         BlockPtr b = makeBlock(name, row, c, columnX(c), y);
         b->advancing = true;
         if (b->blockType == "Powerup") b->startTimer();

@@ -198,7 +198,7 @@ void BlockManager::deathSteps(const BlockPtr& target, const AppEvent& e) {
     } else if (!fall && !empty) {
         if (kind == "Robot") {
             destroyArea("Robot", r, c);
-        } else if (powerup && target->powerupType == "BombPowerup") {
+        } else if (powerup && target->powerupType == PowerupType::Bomb) {
             ringAtFront(app(), target->x, target->y);
             areaTimer(DESTROY_AREA_MS, [this, r, c] {
                 Block::playOnFreeChannel(app(), "sfx/explode.mp3");

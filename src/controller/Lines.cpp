@@ -10,6 +10,7 @@
 #include "framework/display/DisplayMethods.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/util/Audio.hpp"
+#include "model/Powerups.hpp"
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Physics.hpp"
@@ -76,7 +77,8 @@ void Lines::start() {
     started_ = true;
     attachTouch();
     app_.manager().listen(powerupListener_, POWERUP, [this](const AppEvent& e) {
-        if (!e.hasPhase() && e.get(FIELD.type).textOr("") == "line") startPowerup();
+        if (!e.hasPhase() && powerupTypeOfEvent(e.get(FIELD.type).textOr("")) == PowerupType::Line)
+            startPowerup();
     });
     if (fadesPaused_)
         for (const auto& l : std::vector(lines_)) l->resume(app_);

@@ -14,14 +14,6 @@ namespace iq {
 
 using platform::Prop;
 
-namespace {
-
-bool specialBall(const std::string& n) {
-    return n == "strongBall" || n == "bombBall" || n == "fireBall" || n == "acidBall";
-}
-
-}  // namespace
-
 bool isPlainKind(std::string_view k) {
     return k == "Brick" || k == "Brown" || k == "FaceMask" || k == "Splitter" ||
            k == "SplitterSingle";
@@ -58,11 +50,11 @@ int Brick::crackFrame() const {
 
 void Brick::damage(const BallTouch& ball) {
     if (hits_ > 0) --hits_;
-    if (specialBall(ball.name)) hits_ = 0;
+    if (ball.special()) hits_ = 0;
     auto c = picture_->clip("clip");
     const int frame = crackFrame();
     if (!c || frame >= 4) return;
-    if (specialBall(ball.name)) {
+    if (ball.special()) {
         c->setFrame(4);
     } else {
         playOnFreeChannel(app_, "sfx/brick" + std::to_string(frame) + ".mp3");
@@ -85,12 +77,13 @@ void Brick::placeWarnOverlay(platform::DisplayObject& o) const {
 // --- FaceMask -------------------------------------------------------------------------------
 
 void FaceMask::damage(const BallTouch& ball) {
-    const std::string& n = ball.name;
-    if (ball.fixture == 1 || n == "strongBall" || n == "fireBall" || n == "bombBall") {
+    // An acid ball on the bottom strip neither kills it nor sparks: the acid dissolves it.
+    const bool special = ball.special();
+    if (ball.fixture == 1 || (special && ball.kind->kill != BallKill::Acid)) {
         hits_ = 0;
         playOnFreeChannel(app_,
                           "sfx/facemask" + std::to_string(static_cast<int>(random(1, 3))) + ".mp3");
-    } else if (n == "ball" || n == "smallBall" || n == "pointsBall") {
+    } else if (ball.kind && !special) {
         sparkBurst(app_, *this, ball);
         playOnFreeChannel(app_, "sfx/bounceFacemask.mp3");
     }

@@ -10,6 +10,7 @@
 #include "framework/display/Transition.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/util/Inventory.hpp"
+#include "model/Powerups.hpp"
 #include "model/Translations.hpp"
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
@@ -97,7 +98,8 @@ void Popup::onGame(const AppEvent& e) {
 }
 
 void Popup::onPowerup(const AppEvent& e) {
-    if (!e.hasPhase() && e.get(FIELD.type).textOr("") == "pointsBall") show(PopupKind::Points);
+    if (!e.hasPhase() && powerupTypeOfEvent(e.get(FIELD.type).textOr("")) == PowerupType::PointsBall)
+        show(PopupKind::Points);
 }
 
 AnnouncementPtr Popup::show(PopupKind kind) {

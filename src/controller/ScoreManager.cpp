@@ -13,7 +13,6 @@
 namespace iq {
 
 namespace {
-constexpr const char* POINTS_BALL = "PointsBallPowerup";
 constexpr const char* ALL_BLOCKS_DEAD = "allBlocksDead";
 }  // namespace
 
@@ -25,11 +24,11 @@ ScoreManager::ScoreManager(App& app) : app_(app) {
 ScoreManager::~ScoreManager() = default;
 
 
-std::string ScoreManager::powerupTypeOf(const Value& target) {
+std::optional<PowerupType> ScoreManager::powerupTypeOf(const Value& target) {
     if (auto block = target.as<Block>()) return block->powerupType;
     auto obj = target.as<platform::DisplayObject>();
-    if (!obj) return {};
-    return obj->props.get("powerupType").textOr("");
+    if (!obj) return std::nullopt;
+    return iq::powerupTypeOf(obj->props.get("powerupType").textOr(""));
 }
 
 void ScoreManager::score(int n) {
@@ -58,7 +57,7 @@ void ScoreManager::onBlock(const AppEvent& e) {
         return;
     }
     // The points ball's own death already counts double.
-    if (powerupTypeOf(e.target) == POINTS_BALL) startPowerupMultiplier();
+    if (powerupTypeOf(e.target) == PowerupType::PointsBall) startPowerupMultiplier();
     score(1);
 }
 

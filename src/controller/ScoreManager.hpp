@@ -7,10 +7,12 @@
 // installed when it is made, so it always hears a death before Combo counts it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "framework/core/Scope.hpp"
 #include "framework/u.hpp"
+#include "model/Powerups.hpp"
 #include "platform/Timers.hpp"
 
 namespace iq {
@@ -36,8 +38,8 @@ public:
     void stopPowerupMultiplier();
     double multiplier() const { return multiplier_; }
 
-    // The `powerupType` of a block given as an event target; empty for anything else.
-    static std::string powerupTypeOf(const Value& target);
+    // The `powerupType` of a block given as an event target; none for anything else.
+    static std::optional<PowerupType> powerupTypeOf(const Value& target);
 
 private:
     void onBlock(const AppEvent& e);

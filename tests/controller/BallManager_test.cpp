@@ -97,7 +97,7 @@ TEST(BallManagerTest, MultiAndSuperBallAddBallsWithDistinctSpeeds) {
         std::vector<double> xs = {std::abs(source->velocity().x)};
         for (std::size_t i = 1; i < r.manager().balls().size(); ++i) {
             const auto& b = r.manager().balls()[i];
-            EXPECT_EQ(b->ballType, "ball");
+            EXPECT_EQ(b->kind().name, "ball");
             EXPECT_NEAR(b->x, source->x, 1e-9);
             const platform::Point v = b->velocity();
             EXPECT_LE(std::abs(v.x), 230);

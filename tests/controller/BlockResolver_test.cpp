@@ -125,7 +125,7 @@ TEST(BlockResolverTest, ABombPowerupShowsItsRingAtOnceAndBlowsUpFourNeighbours) 
     auto& grid = g.start(
         {full("Brown"), with(full("Brown"), {{2, "BombPowerup"}}), full("Brown"), Entry{}});
     BlockPtr bomb = grid.at(2, 2);
-    ASSERT_EQ(bomb->powerupType, "BombPowerup");
+    ASSERT_EQ(bomb->powerupType, PowerupType::Bomb);
     const int children = g.stageChildren();
     bomb->explode();  // the power-up's own death
     EXPECT_GT(g.stageChildren(), children);

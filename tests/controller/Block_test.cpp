@@ -46,7 +46,7 @@ TEST(BlockTest, AFreshBlockIsParkedInvisibleWithItsBodyOff) {
               nullptr);
     BlockPtr p = BlockFactory::of(*f.app).make("TimedBombPowerup");
     EXPECT_EQ(p->blockType, "Powerup");
-    EXPECT_EQ(p->powerupType, "BombPowerup");
+    EXPECT_EQ(p->powerupType, PowerupType::Bomb);
     EXPECT_EQ(BlockFactory::of(*f.app).make("Ghost")->eventType(), "ghost");
 }
 

@@ -145,7 +145,6 @@ struct PlayField {
     }
     BallPtr ball(const std::string& kind = "ball") {
         auto b = Ball::create(*app, kind);
-        b->ballType = kind;
         group->insert(b);
         return b;
     }

@@ -1,7 +1,5 @@
 #include "controller/monsters/Bouncer.hpp"
 
-#include "config.hpp"
-#include "events.hpp"
 #include "framework/display/Display.hpp"
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
@@ -15,10 +13,6 @@ namespace {
 
 constexpr const char* HIGHLIGHTS[] = {"h1", "h2", "h3", "h4"};
 
-bool specialBall(const std::string& n) {
-    return n == "strongBall" || n == "bombBall" || n == "fireBall" || n == "acidBall";
-}
-
 }  // namespace
 
 BlockDef Bouncer::definition() {
@@ -26,6 +20,8 @@ BlockDef Bouncer::definition() {
     d.kind = "Bouncer";
     d.hits = HITS;
     d.bounce = BOUNCE;
+    d.ballIsAreaSource = true;
+    d.acidDissolves = true;
     // A square with cut corners in quarters, drawn for a block group 33 wide and 29 high
     // (x from 6.5 to 32, y from -1 to 24.5, split at x = 20 and y = 12) and moved so that its
     // centre is the picture's: the ball meets it on every side where it meets the picture.
@@ -74,10 +70,10 @@ void Bouncer::onContact(const platform::Collision& c) {
         return;
     }
     if (quarters > 0 && --quarters > 0) return;
-    const std::string name = c.other ? c.other->name : std::string();
-    if (specialBall(name)) {
+    const BallKind* ball = findBallKind(c.other->name);
+    if (ball && ball->special()) {
         for (int n = 1; n <= HITS; ++n) light(n);
-        after(KILL_DELAY_MS, [name](Block& b) { static_cast<Bouncer&>(b).killBy(name); });
+        after(KILL_DELAY_MS, [ball](Block& b) { static_cast<Bouncer&>(b).finishKill(ball); });
         return;
     }
     playOnFreeChannel(app_, "sfx/bounceBouncer.mp3");
@@ -87,22 +83,6 @@ void Bouncer::onContact(const platform::Collision& c) {
     }
     pop();
     if (hits_ <= 0) effect_ = after(EXPLODE_MS, [](Block& b) { b.explode(); });
-}
-
-void Bouncer::killBy(const std::string& name) {
-    if (name == "fireBall") {
-        sendBlockEvent(BLOCK.burnArea, name);
-        if (alive) burn();
-    } else if (name == "bombBall") {
-        sendBlockEvent(BLOCK.bombArea, name);
-        playOnChannel(app_, "sfx/bomb.mp3", GameConstants::of(app_).channels.bomb);
-        if (alive) explode();
-    } else if (name == "acidBall") {
-        acidify();
-    } else {
-        playOnFreeChannel(app_, "sfx/strong.mp3");
-        explode();
-    }
 }
 
 void Bouncer::light(int n) {

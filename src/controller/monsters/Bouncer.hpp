@@ -48,7 +48,6 @@ protected:
 private:
     void onContact(const platform::Collision& c);
     int& quartersTouched(const platform::DisplayPtr& ball);
-    void killBy(const std::string& ballName);
     void pop();
     void light(int n);
     void placeSmall(const platform::DisplayPtr& o, const char* glow);

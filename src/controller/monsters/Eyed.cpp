@@ -96,10 +96,10 @@ void Orange::hitReaction(const BallTouch&) {
 // The lid of its present colour: red once it has been hit, also while it dies.
 void Orange::shutEyes(bool shut) { show(red() ? "redEyelidClosed" : "eyelidClosed", shut); }
 
-void Orange::finishKill(const std::string& ballName) {
+void Orange::finishKill(const BallKind* ball) {
     body_->setActive(false);
     stopContacts();
-    InfectableBlock::finishKill(ballName);
+    InfectableBlock::finishKill(ball);
 }
 
 void Orange::onPlace() {

@@ -55,7 +55,7 @@ public:
 
 protected:
     void hitReaction(const BallTouch& ball) override;
-    void finishKill(const std::string& ballName) override;
+    void finishKill(const BallKind* ball) override;
     void onPlace() override;
     void onReset() override;
     void shutEyes(bool shut) override;

@@ -14,14 +14,6 @@ using platform::Prop;
 
 namespace {
 
-bool swallowable(const std::string& n) {
-    return n == "ball" || n == "smallBall" || n == "pointsBall";
-}
-
-bool killer(const std::string& n) {
-    return n == "strongBall" || n == "bombBall" || n == "acidBall" || n == "fireBall";
-}
-
 bool present(const std::shared_ptr<Ball>& b) { return b && !b->cleaned() && !b->removed(); }
 
 }  // namespace
@@ -44,12 +36,13 @@ void Mouth::onPlace() {
 
 void Mouth::onContact(const platform::Collision& c) {
     if (!isVisible || !listening_ || !alive || !c.other) return;
-    const std::string name = c.other->name;
-    if (killer(name)) {
+    const BallKind* kind = findBallKind(c.other->name);
+    if (!kind) return;
+    if (kind->special()) {
         stopContacts();
-        after(KILL_DELAY_MS, [name](Block& b) { static_cast<Mouth&>(b).finishKill(name); });
-    } else if (swallowable(name)) {
-        if (auto ball = std::dynamic_pointer_cast<Ball>(c.other)) swallow(ball);
+        after(KILL_DELAY_MS, [kind](Block& b) { static_cast<Mouth&>(b).finishKill(kind); });
+    } else if (auto ball = std::dynamic_pointer_cast<Ball>(c.other)) {
+        swallow(ball);
     }
 }
 
@@ -70,7 +63,7 @@ void Mouth::swallow(const std::shared_ptr<Ball>& ball) {
     const platform::Point at = mouthIn(*ball);
     platform::TweenParams p;
     p.set(Prop::X, at.x).set(Prop::Y, at.y);
-    if (ball->name == "ball") p.set(Prop::XScale, 0.5 * ball->xs).set(Prop::YScale, 0.5 * ball->xs);
+    if (ball->kind().id == BallKindId::Ball) p.set(Prop::XScale, 0.5 * ball->xs).set(Prop::YScale, 0.5 * ball->xs);
     p.time = SWALLOW_MS;
     p.easing = platform::easing::inQuad;
     swallow_ = Transition::of(app_).to(ball, std::move(p));

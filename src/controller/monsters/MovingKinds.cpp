@@ -11,10 +11,6 @@ using platform::Prop;
 
 namespace {
 
-bool specialBall(const std::string& n) {
-    return n == "strongBall" || n == "bombBall" || n == "fireBall" || n == "acidBall";
-}
-
 // The warning's embers stop streaming into the block.
 void stopEmbers(App& app, Block& b) {
     if (b.warnParticle) app.loop().remove(b.warnParticle);
@@ -53,7 +49,7 @@ int Spider::clipFrame() const {
 void Spider::damage(const BallTouch& ball) {
     Block::damage(ball);
     if (auto c = picture_->clip("clip")) {
-        if (specialBall(ball.name))
+        if (ball.special())
             c->setFrame(3);
         else if (c->currentFrame() < 3)
             c->setFrame(c->currentFrame() + 1);

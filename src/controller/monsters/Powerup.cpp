@@ -34,10 +34,11 @@ BlockDef Powerup::definition(const std::string& levelName) {
 
 Powerup::Powerup(App& app, BlockDef def, std::string levelName) : Block(app, std::move(def)) {
     timed_ = isTimedPowerupName(levelName);
-    powerupType = resolvePowerup(app, levelName);
-    effect_ = findPowerup(powerupType);
+    const std::string held = resolvePowerup(app, levelName);
+    effect_ = findPowerup(held);
+    if (effect_) powerupType = effect_->id;
     // Its events name the power-up it holds.
-    def_.eventType = powerupType;
+    def_.eventType = held;
 }
 
 void Powerup::playAnywhere(App& app, const std::string& path) { Audio::of(app).playSFX(path); }

@@ -9,19 +9,14 @@ namespace {
 constexpr int LAST_ROUND = 9;  // no bumper in an episode's last round
 }
 
-const PowerupEffect* findPowerup(std::string_view name) {
-    for (const PowerupEffect& p : POWERUPS)
-        if (p.name == name) return &p;
-    return nullptr;
-}
-
 std::string resolvePowerup(App& app, std::string_view levelName) {
     std::string name(levelName);
     if (name.find("Timed") != std::string::npos) return name.substr(5);
     if (name.find("Mystery") == std::string::npos) return name;
     const auto last = static_cast<long long>(MYSTERY_POWERUPS.size());
     std::string pick(MYSTERY_POWERUPS[static_cast<std::size_t>(app.engine().random().range(1, last) - 1)]);
-    if (pick == "BumperPowerup" && app.inventory().number("round") == LAST_ROUND) pick = "BombPowerup";
+    if (powerupTypeOf(pick) == PowerupType::Bumper && app.inventory().number("round") == LAST_ROUND)
+        pick = std::string(powerup(PowerupType::Bomb).name);
     return pick;
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "config.hpp"
-#include "events.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/TextObject.hpp"
 #include "framework/display/Transition.hpp"
@@ -19,6 +17,8 @@ BlockDef Sleeper::definition() {
     BlockDef d;
     d.kind = "Sleeper";
     d.burnEndSound = "sfx/sleeperBurn.mp3";
+    d.ballIsAreaSource = true;
+    d.acidDissolves = true;
     return d;
 }
 
@@ -55,26 +55,11 @@ void Sleeper::deal(const BallTouch& ball) {
 void Sleeper::carryOut(const BallTouch& ball) {
     began_.cancel();
     if (!alive) return;
-    const std::string& n = ball.name;
-    if (n == "fireBall") {
-        sendBlockEvent(BLOCK.burnArea, n);
-        if (alive) burn();
-    } else if (n == "bombBall") {
-        playOnChannel(app_, "sfx/bomb.mp3",
-                      GameConstants::of(app_).channels.bomb);
-        sendBlockEvent(BLOCK.bombArea, n);
-        if (alive) explode();
-    } else if (n == "strongBall") {
-        playOnFreeChannel(app_, "sfx/strong.mp3");
-        explode();
-    } else if (n == "acidBall") {
-        acidify();
-    } else if (asleep_) {
+    // A plain ball wakes it while it sleeps and kills it while it is awake.
+    if (!ball.special() && asleep_)
         wake(true, &ball);
-    } else {
-        playOnFreeChannel(app_, "sfx/explode.mp3");
-        explode();
-    }
+    else
+        finishKill(ball.kind);
 }
 
 // --- asleep and awake -----------------------------------------------------------------------

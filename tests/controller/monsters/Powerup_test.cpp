@@ -55,7 +55,8 @@ TEST(PowerupTest, ACollectionSendsTheEffectThenBeginThenTheDeathForEveryPowerUp)
             SCOPED_TRACE(name);
             Field f;
             auto p = f.powerup(name);
-            EXPECT_EQ(p->powerupType, fx.name);
+            EXPECT_EQ(p->powerupType, fx.id);
+            EXPECT_EQ(p->eventType(), fx.name) << "its events name the power-up it holds";
             EXPECT_EQ(p->blockType, "Powerup");
             f.frames();
             const double lives = f.app->inventory().getLives();
@@ -122,7 +123,8 @@ TEST(PowerupTest, AMysteryDrawsOneOfNineAndKeepsItsIconAndTheLastRoundHasNoBumpe
         std::map<std::string, int> drawn;
         for (int i = 0; i < 400; ++i) {
             BlockPtr b = BlockFactory::of(*f.app).make("MysteryPowerup");
-            ++drawn[b->powerupType];
+            ASSERT_TRUE(b->powerupType);
+            ++drawn[std::string(powerup(*b->powerupType).name)];
             EXPECT_EQ(b->kind(), "MysteryPowerup") << "the picture keeps the question mark";
             b->clean();
         }

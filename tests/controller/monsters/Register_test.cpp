@@ -82,5 +82,51 @@ TEST(MonsterKindsTest, AnOrangeBesideAMonsterABombBallBlewUpSmokesFirst) {
     }
 }
 
+// One kill path for every kind: a special ball's kill does what its kind's kill says, and a
+// block kind only says whether it names the ball as the area's source and whether the acid
+// dissolves it.
+TEST(MonsterKindsTest, EachSpecialBallKillsEveryKindByItsOwnKill) {
+    struct Kind {
+        const char* name;
+        bool namesSource;    // monsters name the ball; the plain kinds name none
+        bool acidDissolves;  // the acid dissolves it rather than blowing it up
+    };
+    for (const Kind& kind : {Kind{"Brown", false, false}, Kind{"Green", true, false},
+                             Kind{"Mouth", true, false}, Kind{"Bouncer", true, true},
+                             Kind{"Sleeper", true, true}}) {
+        for (const char* ball : {"strongBall", "bombBall", "fireBall", "acidBall"}) {
+            const std::string b = ball;
+            SCOPED_TRACE(std::string(kind.name) + " " + b);
+            KindField f;
+            BlockPtr block = f.block(kind.name);
+            f.frames();
+            bool dissolved = false;
+            for (int i = 0; i < 40 && f.deathsOf(block).empty(); ++i) {
+                if (i % 2 == 0 && i < 12 && block->alive && !dissolved) f.touch(ball, *block);
+                f.run();
+                dissolved = dissolved || block->overlayKind() == "acidify";
+            }
+            f.runMs(700);
+            ASSERT_EQ(f.deathsOf(block).size(), 1u);
+            const char* area =
+                b == "fireBall" ? "burnArea" : (b == "bombBall" ? "bombArea" : nullptr);
+            if (area) {
+                const auto areas = f.events("block", area);
+                ASSERT_EQ(areas.size(), 1u);
+                EXPECT_EQ(areas[0].text("source"), kind.namesSource ? b : std::string());
+            } else {
+                EXPECT_EQ(f.count("block", "burnArea") + f.count("block", "bombArea"), 0u);
+            }
+            if (b == "bombBall") {
+                EXPECT_TRUE(f.heardIt("sfx/bomb.mp3"));
+            }
+            if (b == "strongBall") {
+                EXPECT_TRUE(f.heardIt("sfx/strong.mp3"));
+            }
+            EXPECT_EQ(dissolved, b == "acidBall" && kind.acidDissolves);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace iq
