@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controller/GameGroup.hpp"
 #include "events.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
@@ -116,11 +117,11 @@ platform::TweenHandle Block::tween(const platform::DisplayPtr& obj, platform::Tw
 LoopOp Block::everyGameFrame(std::function<void(Block&)> fn) {
     auto run = guard(std::move(fn));
     auto op = Loop::operation([run](const platform::FrameEvent&) { run(); });
-    app_.loop().add(op, "game");
+    app_.loop().add(op, GAME_GROUP);
     // The loop may be gone before a block that outlived its game.
     std::weak_ptr<Module> loop = app_.loop().shared_from_this();
     lifeScope_.defer([loop, op] {
-        if (auto l = loop.lock()) static_cast<Loop&>(*l).remove(op, "game");
+        if (auto l = loop.lock()) static_cast<Loop&>(*l).remove(op, GAME_GROUP);
     });
     return op;
 }
@@ -138,7 +139,7 @@ void Block::listenBus(std::string_view category,
 
 void Block::stopFrameWork(LoopOp& op) {
     if (!op) return;
-    app_.loop().remove(op, "game");
+    app_.loop().remove(op, GAME_GROUP);
     op = nullptr;
 }
 

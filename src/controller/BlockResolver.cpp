@@ -65,40 +65,17 @@ void BlockManager::eachNeighbour(int row, int col, std::initializer_list<Cell> o
     }
 }
 
-std::function<void()> BlockManager::inGeneration(std::function<void()> fn) {
-    const std::uint64_t gen = generation_;
-    return [this, gen, fn = std::move(fn)] {
-        if (gen == generation_) fn();
-    };
-}
-
-platform::TimerHandle BlockManager::areaTimer(double ms, std::function<void()> fn) {
-    std::erase_if(areaTimers_, [](const platform::TimerHandle& t) { return !t.isActive(); });
-    auto h = app().engine().timers().performWithDelay(
-        ms, [fn = std::move(fn)](const platform::TimerEvent&) { fn(); });
-    areaTimers_.push_back(h);
-    return h;
-}
-
-platform::TimerHandle BlockManager::gridTimer(double ms, std::function<void()> fn) {
-    std::erase_if(gridTimers_, [](const platform::TimerHandle& t) { return !t.isActive(); });
-    auto h = app().engine().timers().performWithDelay(
-        ms, [fn = std::move(fn)](const platform::TimerEvent&) { fn(); });
-    gridTimers_.push_back(h);
-    return h;
-}
-
 // --- area effects ---------------------------------------------------------------------------
 
 void BlockManager::burnArea(std::optional<std::string> source, int row, int col) {
-    areaTimer(BURN_AREA_MS, [this, source, row, col] {
+    generation_.after(BURN_AREA_MS, [this, source, row, col] {
         eachNeighbour(row, col, BURN_ORDER, [&](const BlockPtr& b) { b->burn(source); });
     });
 }
 
 void BlockManager::destroyArea(std::optional<std::string> source, int row, int col,
                                std::optional<platform::Point> where) {
-    areaTimer(DESTROY_AREA_MS, [this, source, row, col, where] {
+    generation_.after(DESTROY_AREA_MS, [this, source, row, col, where] {
         Block::playOnFreeChannel(app(), "sfx/explode.mp3");
         eachNeighbour(row, col, BLAST_ORDER, [&](const BlockPtr& b) { b->explode(source); });
         if (where) ringAtFront(app(), where->x, where->y);
@@ -129,7 +106,7 @@ void BlockManager::onBlock(const AppEvent& e) {
         if (BlockPtr b = at(r, c + dc); b && b->alive) b->explode("unoCloud");
     } else if (e.is(BLOCK.ogreBeam)) {
         std::weak_ptr<Block> ogre = target;
-        gridTimer(BEAM_MS, [this, ogre, r, c] {
+        round_.after(BEAM_MS, [this, ogre, r, c] {
             const BlockPtr o = ogre.lock();
             const int row = o ? o->row : r, col = o ? o->col : c;
             for (int d = 1; d <= GRID_COLUMNS; ++d)
@@ -138,7 +115,7 @@ void BlockManager::onBlock(const AppEvent& e) {
         });
     } else if (e.is(BLOCK.skullBeam)) {
         std::weak_ptr<Block> skull = target;
-        gridTimer(BEAM_MS, [this, skull, c] {
+        round_.after(BEAM_MS, [this, skull, c] {
             const BlockPtr s = skull.lock();
             const int col = s ? s->col : c;
             for (int row = static_cast<int>(rows_.size()); row >= 1; --row)
@@ -200,7 +177,7 @@ void BlockManager::deathSteps(const BlockPtr& target, const AppEvent& e) {
             destroyArea("Robot", r, c);
         } else if (powerup && target->powerupType == "BombPowerup") {
             ringAtFront(app(), target->x, target->y);
-            areaTimer(DESTROY_AREA_MS, [this, r, c] {
+            generation_.after(DESTROY_AREA_MS, [this, r, c] {
                 Block::playOnFreeChannel(app(), "sfx/explode.mp3");
                 eachNeighbour(r, c, BOMB_POWERUP_ORDER,
                               [](const BlockPtr& b) { b->explode("BombPowerup"); });
@@ -208,7 +185,7 @@ void BlockManager::deathSteps(const BlockPtr& target, const AppEvent& e) {
         } else if (kind == "Splitter") {
             Block::playOnFreeChannel(app(), "sfx/splitter.mp3");
             const double x = target->x, y = target->y;
-            gridTimer(SPLIT_MS, inGeneration([this, r, c, x, y] { split(r, c, x, y); }));
+            generation_.after(SPLIT_MS, [this, r, c, x, y] { split(r, c, x, y); });
         }
     }
 
@@ -275,7 +252,7 @@ void BlockManager::split(int row, int col, double x, double y) {
             gateOpen_ = true;
             b->jumping = false;
         };
-        trackTween(Transition::of(app()).to(single, std::move(p)));
+        round_.track(Transition::of(app()).to(single, std::move(p)));
     }
 }
 
@@ -325,7 +302,7 @@ void BlockManager::findEmpty(const BlockPtr& target, const std::string& type) {
         if (b && b->life() == life && !b->cleaned()) b->body()->setSensor(false);
         gateOpen_ = true;
     };
-    trackTween(Transition::of(app()).to(target, std::move(p)));
+    round_.track(Transition::of(app()).to(target, std::move(p)));
 }
 
 // --- zombie conversions -----------------------------------------------------------------------
@@ -348,7 +325,7 @@ void BlockManager::startConversion(const BlockPtr& z) {
     cv->zombie = z;
     cv->victimLife = victim->life();
     cv->zombieLife = z->life();
-    cv->generation = generation_;
+    cv->generation = generation_.number();
     cv->isMouth = victim->blockType == "Mouth";
     conversions_.push_back(cv);
     victim->transforming = true;
@@ -371,7 +348,7 @@ void BlockManager::startConversion(const BlockPtr& z) {
     // Still the victim's life, in the grid of its start, and not given up.
     auto current = [this, weakCv]() -> std::shared_ptr<Conversion> {
         auto c = weakCv.lock();
-        if (!c || c->done || c->generation != generation_) return nullptr;
+        if (!c || c->done || c->generation != generation_.number()) return nullptr;
         auto v = c->victim.lock();
         if (!v || v->life() != c->victimLife || !v->alive || v->cleaned()) {
             endConversion(c, false);
@@ -385,28 +362,26 @@ void BlockManager::startConversion(const BlockPtr& z) {
         auto v = std::dynamic_pointer_cast<InfectableBlock>(c->victim.lock());
         v->beginZombie();
         Audio::of(app()).playSFX("sfx/zombify.mp3");
-        c->timer = gridTimer(INFECT_MS, [this, current] {
+        c->timer = generation_.after(INFECT_MS, [this, current] {
             auto k = current();
             if (!k) return;
             // Wait for the first frame in which the rows stand still.
-            k->wait = Loop::operation([this, current](const platform::FrameEvent&) {
+            generation_.start(k->wait, [this, current](const platform::FrameEvent&) {
                 if (rowsMoving_) return;
                 if (auto m = current()) convert(m);
             });
-            app().loop().add(k->wait, "game");
         });
     };
     if (cv->isMouth) {
         victim->spit();
-        cv->timer = gridTimer(MOUTH_MS, infect);
+        cv->timer = generation_.after(MOUTH_MS, infect);
     } else {
         infect();
     }
 }
 
 void BlockManager::convert(const std::shared_ptr<Conversion>& cv) {
-    if (cv->wait) app().loop().remove(cv->wait, "game");
-    cv->wait = nullptr;
+    generation_.stop(cv->wait);
     gateOpen_ = false;
     cv->committed = true;
     auto v = std::dynamic_pointer_cast<InfectableBlock>(cv->victim.lock());
@@ -414,8 +389,8 @@ void BlockManager::convert(const std::shared_ptr<Conversion>& cv) {
     v->parkedHook = nullptr;
     if (auto z = cv->zombie.lock(); z && z->life() == cv->zombieLife) z->cancelZombie = nullptr;
     v->zombify();
-    cv->timer = gridTimer(CLOUD_MS, [this, cv] {
-        if (cv->generation != generation_ || cv->done) return;
+    cv->timer = generation_.after(CLOUD_MS, [this, cv] {
+        if (cv->generation != generation_.number() || cv->done) return;
         BlockPtr victim = cv->victim.lock();
         // The victim must still be the block of its cell, in its life and alive.
         if (!victim || victim->life() != cv->victimLife || !victim->alive ||
@@ -438,8 +413,7 @@ void BlockManager::endConversion(const std::shared_ptr<Conversion>& cv, bool ope
     if (cv->done) return;
     cv->done = true;
     cv->timer.cancel();
-    if (cv->wait) app().loop().remove(cv->wait, "game");
-    cv->wait = nullptr;
+    generation_.stop(cv->wait);
     if (auto v = cv->victim.lock(); v && v->life() == cv->victimLife) {
         v->transforming = false;
         v->cancelZombie = nullptr;

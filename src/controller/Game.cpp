@@ -8,6 +8,7 @@
 #include "controller/Block.hpp"
 #include "controller/BlockManager.hpp"
 #include "controller/Bumper.hpp"
+#include "controller/GameGroup.hpp"
 #include "controller/Hud.hpp"
 #include "controller/InfoPopup.hpp"
 #include "controller/Lines.hpp"
@@ -151,7 +152,7 @@ void Game::init(int firstRound) {
     world(app_).setTimeStep(-1);
     BallManager::of(app_).init(play_);
     BlockManager::of(app_).init(play_);
-    app_.loop().resume(GROUP);
+    app_.loop().resume(GAME_GROUP);
     placeFixtures();
 
     hud_ = std::make_shared<Hud>(app_, static_cast<int>(app_.inventory().number("episode")));
@@ -232,7 +233,7 @@ void Game::lifeLost() {
         active_ = false;
         app_.manager().dispatchEvent(GAME.lose);
         BallManager::of(app_).remove();
-        app_.loop().kill(GROUP);
+        app_.loop().kill(GAME_GROUP);
         Lines::of(app_).clean();
         world(app_).pause();
         removeHooks();
@@ -259,7 +260,7 @@ void Game::completeRound() {
     BallManager::of(app_).remove();
     Lines::of(app_).clean();
     world(app_).pause();
-    app_.loop().kill(GROUP);
+    app_.loop().kill(GAME_GROUP);
     BlockManager::of(app_).roundComplete();
     ballInPlay_ = false;
     // Won as the last ball fell out with lives left, the ball manager serves the next ball
@@ -293,7 +294,7 @@ void Game::penaltyRestart(const Value& blocks) {
     removeHooks();
     world(app_).setTimeStep(PENALTY_STEP);
     app_.data().set("slowmo", Value(true));
-    app_.loop().timescale(GROUP, PENALTY_SCALE);
+    app_.loop().timescale(GAME_GROUP, PENALTY_SCALE);
     Audio::of(app_).crossFadeBackground(DRAMATIC_FALL);
 
     Display& d = Display::of(app_);
@@ -320,7 +321,7 @@ void Game::penaltyRestart(const Value& blocks) {
     // ball manager took their contacts away.
     BallManager::of(app_).pause();
     BlockManager::of(app_).roundComplete();
-    app_.loop().kill(GROUP);
+    app_.loop().kill(GAME_GROUP);
     ballInPlay_ = false;
     app_.data().set("fever", Value(false));
 
@@ -363,7 +364,7 @@ void Game::pauseHeard() {
 void Game::pause() {
     if (slowmo_) slowmo_->pause();
     world(app_).pause();
-    app_.loop().pause(GROUP);
+    app_.loop().pause(GAME_GROUP);
     BallManager::of(app_).pause();
     setPaused(true);
     renderLater(PAUSE_SCREEN_MS, "pause");
@@ -393,7 +394,7 @@ void Game::resume() {
         Lines::of(app_).start();
         if (slowmo_) slowmo_->resume();
     }
-    app_.loop().resume(GROUP);
+    app_.loop().resume(GAME_GROUP);
 }
 
 // --- explanation cards --------------------------------------------------------------------
@@ -404,7 +405,7 @@ void Game::onInfo(const AppEvent& e) {
 
 void Game::explanation(const std::string& phase) {
     world(app_).pause();
-    app_.loop().pause(GROUP);
+    app_.loop().pause(GAME_GROUP);
     setPaused(true);
     removeHooks();
     Lines::of(app_).hide();
@@ -415,7 +416,7 @@ void Game::explanation(const std::string& phase) {
     card_ = InfoPopup::open(app_, hud ? "Hud Explanation" : "Fever Explanation", [this] {
         setPaused(false);
         world(app_).start();
-        app_.loop().resume(GROUP);
+        app_.loop().resume(GAME_GROUP);
         Lines::of(app_).show();
         installHooks();
         BallManager::of(app_).resume();
@@ -439,20 +440,20 @@ void Game::slowMotionBegins() {
     if (!slowmo_) {
         world(app_).setTimeStep(SLOWMO_STEP);
         app_.data().set("slowmo", Value(true));
-        app_.loop().timescale(GROUP, 0.5);
+        app_.loop().timescale(GAME_GROUP, 0.5);
     } else {
         slowmo_->cancel();
     }
     // When the 10 s are over, slow motion waits for a ball on its way up.
     slowmo_ = app_.engine().timers().performWithDelay(SLOWMO_MS, [this](const platform::TimerEvent&) {
-        app_.loop().remove(slowmoCheck_, GROUP);
-        app_.loop().add(slowmoCheck_, GROUP);
+        app_.loop().remove(slowmoCheck_, GAME_GROUP);
+        app_.loop().add(slowmoCheck_, GAME_GROUP);
     });
 }
 
 void Game::endSlowMotion(bool /*forced*/) {
-    app_.loop().remove(slowmoCheck_, GROUP);
-    app_.loop().timescale(GROUP, 1);
+    app_.loop().remove(slowmoCheck_, GAME_GROUP);
+    app_.loop().timescale(GAME_GROUP, 1);
     world(app_).setTimeStep(-1);
     if (slowmo_) slowmo_->cancel();
     slowmo_.reset();

@@ -30,7 +30,6 @@ class InfoPopup;
 
 class Game : public Object {
 public:
-    static constexpr const char* GROUP = "game";
     static constexpr int START_LIVES = 10;
     static constexpr double SLOWMO_MS = 10000;
     static constexpr double SLOWMO_STEP = 0.015;
