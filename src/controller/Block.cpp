@@ -174,7 +174,6 @@ void Block::place(double px, double py) {
     if (auto b = picture_->part("block")) b->alpha = 1;
     alpha = 1;
     body_->setBullet(true);
-    sleeping = false;
     listening_ = true;
     std::weak_ptr<Block> weak = self();
     body_->setCollisionListener([weak](const platform::Collision& c) {
@@ -182,7 +181,7 @@ void Block::place(double px, double py) {
     });
     isVisible = true;
     if (auto b = picture_->part("block")) b->isVisible = true;
-    alive = true;
+    state_ = BlockState::Alive;
     if (def_.clipWhilePlaced) {
         if (auto c = picture_->clip("clip")) {
             c->isVisible = true;
@@ -197,7 +196,7 @@ void Block::place(double px, double py) {
 Block& Block::reset() {
     if (auto hook = std::exchange(parkedHook, nullptr)) hook();
     hits_ = def_.hits;
-    killing_ = false;
+    if (state_ == BlockState::Killing) state_ = BlockState::Alive;
     stopMotion();
     stopFrameWork(blinkOp_);
     stopFrameWork(returnOp_);
@@ -212,17 +211,15 @@ Block& Block::reset() {
     removeOverlay();
     touched = false;
     body_->setSensor(false);
-    sleeping = true;
+    state_ = BlockState::Parked;
     isVisible = false;
     warned = false;
     for (const char* part : {"explosion", "smoke", "eyelidClosed"})
         if (auto p = picture_->part(part)) p->isVisible = false;
-    alive = false;
     const double sw = app_.constants().get("screenWidth").asNumber(320);
     cx = -sw;
     x -= sw;
     advancing = false;
-    dropping_ = false;
     rotation = 0;
     body_->setActive(false);
     if (auto c = picture_->clip("clip")) c->pause();
@@ -271,10 +268,10 @@ BallTouch Block::touchNow(const std::weak_ptr<platform::DisplayObject>& ball,
 }
 
 void Block::collision(const platform::Collision& c) {
-    if (!alive || !listening_) return;
+    if (!alive() || !listening_) return;
     const auto key = std::make_pair(c.other.get(), c.selfFixture);
     if (c.phase == platform::ContactPhase::Began) {
-        if (hits_ <= 0 || killing_) return;
+        if (hits_ <= 0 || state_ == BlockState::Killing) return;
         if (auto it = hitTimers_.find(key); it != hitTimers_.end()) it->second.cancel();
         // While the ball rests on the block it deals a hit every 100 ms.
         std::weak_ptr<platform::DisplayObject> ball = c.other;
@@ -289,15 +286,15 @@ void Block::collision(const platform::Collision& c) {
         hitTimers_.erase(it);
     }
     const BallTouch t = touchOf(c, *this);
-    if (!hit(t) && alive && !advancing) recoil(t);
+    if (!hit(t) && alive() && !advancing) recoil(t);
 }
 
 bool Block::hit(const BallTouch& ball) {
-    if (killing_ || !alive) return true;
+    if (state_ != BlockState::Alive) return true;
     damage(ball);
     hitReaction(ball);
     if (hits_ > 0) return false;
-    killing_ = true;
+    state_ = BlockState::Killing;
     for (auto& [key, t] : hitTimers_) t.cancel();
     hitTimers_.clear();
     const std::string name = ball.name;
@@ -335,15 +332,15 @@ void Block::finishKill(const std::string& ballName) {
     const std::string source = def_.ballIsAreaSource ? ballName : std::string();
     if (ballName == "fireBall") {
         sendBlockEvent("burnArea", source);
-        if (alive) burn();
+        if (alive()) burn();
     } else if (ballName == "bombBall") {
         sendBlockEvent("bombArea", source);
         playOnChannel(app_, "sfx/bomb.mp3", constantOr(app_, "BOMB_CHANNEL", 22));
-        if (alive) explode();
+        if (alive()) explode();
     } else {
         if (!def_.silentKill)
             playOnFreeChannel(app_, ballName == "strongBall" ? "sfx/strong.mp3" : "sfx/explode.mp3");
-        if (alive) explode();
+        if (alive()) explode();
     }
 }
 
@@ -397,7 +394,7 @@ void Block::bump(const BallTouch& ball) {
 // --- the blow-up --------------------------------------------------------------------------
 
 void Block::explode(std::optional<std::string> source) {
-    if (!alive) return;
+    if (!alive()) return;
     explodeEffect();
     sendDead(std::move(source));
 }
@@ -406,7 +403,7 @@ void Block::explodeEffect(double delayMs, bool sound) {
     shutEyes(true);
     stopMotion();
     removeOverlay();
-    alive = false;
+    leavePlay();
     if (sound) playOnFreeChannel(app_, "sfx/explode.mp3");
     if (auto b = picture_->part("block")) {
         platform::TweenParams p;

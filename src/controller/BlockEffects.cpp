@@ -25,8 +25,8 @@ void Block::placeWarnOverlay(platform::DisplayObject& o) const {
 }
 
 void Block::burn(std::optional<std::string> source) {
-    if (!alive) return;
-    alive = false;
+    if (!alive()) return;
+    leavePlay();
     playOnFreeChannel(app_, "sfx/burn.mp3");
     stopMotion();
     after(KILL_DELAY_MS, [](Block& b) { b.body_->setActive(false); });
@@ -62,7 +62,7 @@ void Block::burn(std::optional<std::string> source) {
 }
 
 void Block::acidify() {
-    if (!alive) return;
+    if (!alive()) return;
     removeOverlay();
     stopMotion();
     showOverlay(ParticleView::of(app_).make("acidify"));
@@ -72,7 +72,7 @@ void Block::acidify() {
 }
 
 void Block::shock() {
-    if (!alive) return;
+    if (!alive()) return;
     auto o = ParticleView::of(app_).make("shock");
     o->setReferencePoint(platform::Anchor::Center);
     showOverlay(o);
@@ -118,12 +118,12 @@ void Block::playZombify() {
 }
 
 void InfectableBlock::beginZombie() {
-    if (!alive || warned) return;
+    if (!alive() || warned) return;
     showInfection();
 }
 
 void InfectableBlock::zombify() {
-    if (!alive || warned) return;
+    if (!alive() || warned) return;
     playZombify();
 }
 
@@ -145,7 +145,7 @@ void Block::warning() {
         std::weak_ptr<Block> weak = self();
         warnParticle = WarningParticles::begin(app_, self(), [weak] {
             auto b = weak.lock();
-            return b && b->alive;
+            return b && b->alive();
         });
     }
     stopFrameWork(shakeOp_);
@@ -167,12 +167,11 @@ void Block::warning() {
 }
 
 void Block::drop() {
-    if (!alive) return;
+    if (!alive()) return;
     stopFrameWork(shakeOp_);
     shake_ = 0;
     body_->setActive(false);
-    alive = false;
-    dropping_ = true;
+    state_ = BlockState::Falling;
     hopTween_.cancel();
     const double bottom = app_.constants().get("screenBottom").asNumber(480);
     platform::TweenParams fall;

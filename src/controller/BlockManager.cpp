@@ -57,7 +57,7 @@ int BlockManager::aliveCount() const {
     int n = 0;
     for (const Row& r : rows_)
         for (const BlockPtr& b : r.cells)
-            if (b && b->alive) ++n;
+            if (b && b->alive()) ++n;
     return n;
 }
 
@@ -95,7 +95,7 @@ bool BlockManager::invariantHolds(std::string* why) const {
 BlockPtr BlockManager::makeBlock(const std::string& name, int row, int col, double x, double y) {
     BlockPtr block;
     for (const BlockPtr& b : pool_) {
-        if (b->sleeping && b->blockType == name) {
+        if (b->sleeping() && b->blockType == name) {
             block = b;
             break;
         }
@@ -210,7 +210,7 @@ void BlockManager::slideFrame() {
     for (int r = static_cast<int>(rows_.size()); r >= 1; --r) {
         for (int c = 1; c <= GRID_COLUMNS; ++c) {
             BlockPtr b = at(r, c);
-            if (!b || b->sleeping || b->jumping || b->falling()) continue;
+            if (!b || b->sleeping() || b->jumping || b->falling()) continue;
             const double place = T + CELL * b->row;
             const double step = (place - b->y) * SLIDE;
             if (step < 0.1) {
@@ -259,7 +259,7 @@ void BlockManager::advance(bool forced) {
     }
     for (Row& r : rows_)
         for (BlockPtr& b : r.cells)
-            if (b && !b->sleeping) {
+            if (b && !b->sleeping()) {
                 b->row += 1;
                 b->advancing = true;
             }
@@ -273,7 +273,7 @@ void BlockManager::advance(bool forced) {
             stopWarningSound();
             for (int c = 1; c <= GRID_COLUMNS; ++c) {
                 BlockPtr b = at(r, c);
-                if (b && b->alive) b->drop();
+                if (b && b->alive()) b->drop();
             }
         } else if (r == WARNING_ROW) {
             std::vector<std::pair<std::weak_ptr<Block>, std::uint64_t>> row7;
@@ -290,7 +290,7 @@ void BlockManager::warnRow(
     bool first = true;
     for (const auto& [weak, life] : blocks) {
         BlockPtr b = weak.lock();
-        if (!b || !b->alive || b->life() != life || b->row != WARNING_ROW) continue;
+        if (!b || !b->alive() || b->life() != life || b->row != WARNING_ROW) continue;
         b->warning();
         if (first) playWarningSound();
         first = false;
@@ -468,7 +468,7 @@ void BlockManager::onGame(const AppEvent& e) {
         DisplayMethods& dm = DisplayMethods::of(app());
         for (const Row& r : rows_)
             for (const BlockPtr& b : r.cells) {
-                if (!b || b->sleeping) continue;
+                if (!b || b->sleeping()) continue;
                 std::weak_ptr<Block> weak = b;
                 const std::uint64_t life = b->life();
                 dm.fadeOut(b, LOSE_FADE_MS, [weak, life] {

@@ -61,7 +61,7 @@ template <class F>
 void BlockManager::eachNeighbour(int row, int col, std::initializer_list<Cell> offsets, F&& fn) {
     for (const auto& [dr, dc] : offsets) {
         BlockPtr b = at(row + dr, col + dc);
-        if (b && b->alive) fn(b);
+        if (b && b->alive()) fn(b);
     }
 }
 
@@ -99,11 +99,11 @@ void BlockManager::onBlock(const AppEvent& e) {
     } else if (e.is(BLOCK.redCloud)) {
         Block::playOnFreeChannel(app(), "sfx/explode.mp3");
         for (int dc : {-1, 1})
-            if (BlockPtr b = at(r, c + dc); b && b->alive) b->explode("redCloud");
+            if (BlockPtr b = at(r, c + dc); b && b->alive()) b->explode("redCloud");
     } else if (e.is(BLOCK.unoCloud)) {
         Block::playOnFreeChannel(app(), "sfx/explode.mp3");
         const int dc = target->direction == "right" ? -1 : 1;
-        if (BlockPtr b = at(r, c + dc); b && b->alive) b->explode("unoCloud");
+        if (BlockPtr b = at(r, c + dc); b && b->alive()) b->explode("unoCloud");
     } else if (e.is(BLOCK.ogreBeam)) {
         std::weak_ptr<Block> ogre = target;
         round_.after(BEAM_MS, [this, ogre, r, c] {
@@ -111,7 +111,7 @@ void BlockManager::onBlock(const AppEvent& e) {
             const int row = o ? o->row : r, col = o ? o->col : c;
             for (int d = 1; d <= GRID_COLUMNS; ++d)
                 for (int side : {col - d, col + d})
-                    if (BlockPtr b = at(row, side); b && b->alive) b->burn("ogreBeam");
+                    if (BlockPtr b = at(row, side); b && b->alive()) b->burn("ogreBeam");
         });
     } else if (e.is(BLOCK.skullBeam)) {
         std::weak_ptr<Block> skull = target;
@@ -119,7 +119,7 @@ void BlockManager::onBlock(const AppEvent& e) {
             const BlockPtr s = skull.lock();
             const int col = s ? s->col : c;
             for (int row = static_cast<int>(rows_.size()); row >= 1; --row)
-                if (BlockPtr b = at(row, col); b && b->alive && b->isVisible)
+                if (BlockPtr b = at(row, col); b && b->alive() && b->isVisible)
                     b->burn("skullBeam");
         });
     } else if (e.is(BLOCK.zombify)) {
@@ -152,7 +152,7 @@ void BlockManager::deathSteps(const BlockPtr& target, const AppEvent& e) {
     if (r >= WARNING_ROW && !rows_.empty()) {
         const Row& last = rows_.back();
         const bool anyAlive = std::any_of(last.cells.begin(), last.cells.end(),
-                                          [](const BlockPtr& b) { return b && b->alive; });
+                                          [](const BlockPtr& b) { return b && b->alive(); });
         if (!anyAlive) {
             stopWarningSound();
             rows_.pop_back();
@@ -248,7 +248,7 @@ void BlockManager::split(int row, int col, double x, double y) {
             if (!b || b->life() != life || b->cleaned()) return;
             b->cx = b->x;
             b->cy = b->y;
-            if (b->alive) b->body()->setActive(true);
+            if (b->alive()) b->body()->setActive(true);
             gateOpen_ = true;
             b->jumping = false;
         };
@@ -311,7 +311,7 @@ void BlockManager::startConversion(const BlockPtr& z) {
     std::shared_ptr<InfectableBlock> victim;
     for (const auto& [dr, dc] : ZOMBIE_ORDER) {
         BlockPtr b = at(z->row + dr, z->col + dc);
-        if (!b || !b->alive || b->transforming || b->blockType == "Powerup" ||
+        if (!b || !b->alive() || b->transforming || b->blockType == "Powerup" ||
             b->blockType == "Zombie")
             continue;
         if (auto inf = std::dynamic_pointer_cast<InfectableBlock>(b)) {
@@ -350,7 +350,7 @@ void BlockManager::startConversion(const BlockPtr& z) {
         auto c = weakCv.lock();
         if (!c || c->done || c->generation != generation_.number()) return nullptr;
         auto v = c->victim.lock();
-        if (!v || v->life() != c->victimLife || !v->alive || v->cleaned()) {
+        if (!v || v->life() != c->victimLife || !v->alive() || v->cleaned()) {
             endConversion(c, false);
             return nullptr;
         }
@@ -393,7 +393,7 @@ void BlockManager::convert(const std::shared_ptr<Conversion>& cv) {
         if (cv->generation != generation_.number() || cv->done) return;
         BlockPtr victim = cv->victim.lock();
         // The victim must still be the block of its cell, in its life and alive.
-        if (!victim || victim->life() != cv->victimLife || !victim->alive ||
+        if (!victim || victim->life() != cv->victimLife || !victim->alive() ||
             at(victim->row, victim->col) != victim) {
             endConversion(cv, true);
             return;

@@ -171,7 +171,7 @@ TEST(BlockManagerTest, EveryRoundOfTheLevelDataBuildsItsStartRowsAndSettles) {
                     BlockPtr b = grid.at(r, c);
                     ASSERT_EQ(b != nullptr, !name.empty()) << r << "," << c;
                     if (!b) continue;
-                    EXPECT_TRUE(b->alive);
+                    EXPECT_TRUE(b->alive());
                     EXPECT_EQ(b->blockType, name.find("Powerup") != std::string::npos ? "Powerup"
                                                                                        : name);
                     EXPECT_DOUBLE_EQ(b->y, grid.rowY(r));

@@ -145,23 +145,23 @@ TEST(BlockResolverTest, CloudsAndBeamsTakeTheirSides) {
     uno->direction = "right";
     uno->explode();
     g.sendBlock("unoCloud", uno);
-    EXPECT_FALSE(at[Cell(1, 3)]->alive) << "the cloud drifts right: the left one goes";
-    EXPECT_TRUE(at[Cell(1, 5)]->alive);
+    EXPECT_FALSE(at[Cell(1, 3)]->alive()) << "the cloud drifts right: the left one goes";
+    EXPECT_TRUE(at[Cell(1, 5)]->alive());
 
     BlockPtr red = at[Cell(2, 4)];
     red->explode();
     g.sendBlock("redCloud", red);
-    EXPECT_FALSE(at[Cell(2, 3)]->alive);
-    EXPECT_FALSE(at[Cell(2, 5)]->alive);
+    EXPECT_FALSE(at[Cell(2, 3)]->alive());
+    EXPECT_FALSE(at[Cell(2, 5)]->alive());
 
     BlockPtr ogre = at[Cell(3, 4)];
     ogre->explode();
     const std::size_t before = g.events("block", "dead").size();
     g.sendBlock("ogreBeam", ogre);
     g.ms(380);
-    EXPECT_TRUE(at[Cell(3, 1)]->alive);
+    EXPECT_TRUE(at[Cell(3, 1)]->alive());
     g.ms(50);
-    for (int c : {1, 2, 3, 5, 6, 7}) EXPECT_FALSE(at[Cell(3, c)]->alive) << c;
+    for (int c : {1, 2, 3, 5, 6, 7}) EXPECT_FALSE(at[Cell(3, c)]->alive()) << c;
     g.ms(700);
     EXPECT_EQ(g.deadCells(before),
               (std::vector<Cell>{{3, 3}, {3, 5}, {3, 2}, {3, 6}, {3, 1}, {3, 7}}));
@@ -247,7 +247,7 @@ TEST(BlockResolverTest, ALastSplitterStartsNoFeverTillItsSinglesAreGone) {
     EXPECT_EQ(grid.aliveCount(), 3);
     for (int r = 1; r <= static_cast<int>(grid.rows().size()); ++r)
         for (int c = 1; c <= GRID_COLUMNS; ++c)
-            if (BlockPtr b = grid.at(r, c); b && b->alive) {
+            if (BlockPtr b = grid.at(r, c); b && b->alive()) {
                 EXPECT_NE(std::make_pair(r, c), std::make_pair(2, 4));
                 b->explode();
             }
@@ -267,7 +267,7 @@ TEST(BlockResolverTest, ARefillOrAStopCancelsAPendingSplit) {
         g.ms(400);
         for (const BlockPtr& b : grid.pool())
             if (b->blockType == "SplitterSingle") {
-EXPECT_TRUE(b->sleeping);
+EXPECT_TRUE(b->sleeping());
 }
         EXPECT_TRUE(grid.gateOpen());
     }
@@ -385,8 +385,8 @@ TEST(BlockResolverTest, AZombieInfectsItsFirstEligibleNeighbourAndTakesItsCell) 
         BlockPtr now = grid.at(c.victim.first, c.victim.second);
         ASSERT_TRUE(now);
         EXPECT_EQ(now->blockType, "Zombie");
-        EXPECT_TRUE(now->alive);
-        EXPECT_TRUE(victim->sleeping);
+        EXPECT_TRUE(now->alive());
+        EXPECT_TRUE(victim->sleeping());
         EXPECT_FALSE(victim->transforming);
         EXPECT_TRUE(grid.gateOpen());
         EXPECT_TRUE(g.events("block", "dead").empty()) << "parked without a death";
@@ -441,11 +441,11 @@ TEST(BlockResolverTest, AConversionIsCancelledOrAbandonedBeforeTheZombieTakesThe
         g.ms(6000);
         for (const BlockPtr& b : grid.pool())
             if (b->blockType == "Zombie" && b != zombie) {
-EXPECT_TRUE(b->sleeping);
+EXPECT_TRUE(b->sleeping());
 }
         EXPECT_TRUE(grid.gateOpen());
         if (end == End::Cancel) {
-            EXPECT_TRUE(victim->alive);
+            EXPECT_TRUE(victim->alive());
             EXPECT_EQ(grid.at(2, 5), victim);
             // It can be infected again later.
             g.sendBlock("zombify", zombie);
@@ -456,7 +456,7 @@ EXPECT_TRUE(b->sleeping);
             // The parked block, placed again, stays what it is.
             victim->place(100, 100);
             g.ms(1000);
-            EXPECT_TRUE(victim->alive);
+            EXPECT_TRUE(victim->alive());
         }
     }
 }

@@ -53,16 +53,16 @@ void Sleeper::deal(const BallTouch& ball) {
 
 void Sleeper::carryOut(const BallTouch& ball) {
     began_.cancel();
-    if (!alive) return;
+    if (!alive()) return;
     const std::string& n = ball.name;
     if (n == "fireBall") {
         sendBlockEvent("burnArea", n);
-        if (alive) burn();
+        if (alive()) burn();
     } else if (n == "bombBall") {
         playOnChannel(app_, "sfx/bomb.mp3",
                       static_cast<int>(app_.constants().get("BOMB_CHANNEL").asNumber(22)));
         sendBlockEvent("bombArea", n);
-        if (alive) explode();
+        if (alive()) explode();
     } else if (n == "strongBall") {
         playOnFreeChannel(app_, "sfx/strong.mp3");
         explode();
@@ -94,7 +94,7 @@ void Sleeper::wake(bool byBall, const BallTouch* ball) {
         if (--s.wake_ > 0) return;
         s.stopFrameWork(s.wakeOp_);
         // A falling or dying Sleeper stays as it is.
-        if (s.alive) s.fallAsleep();
+        if (s.alive()) s.fallAsleep();
     });
     if (!advancing && ball) bump(*ball);
 }
@@ -161,23 +161,23 @@ void Sleeper::makeLetter() {
 // --- deaths and reactions ---------------------------------------------------------------------
 
 void Sleeper::explode(std::optional<std::string> source) {
-    if (alive) showLetters(false);
+    if (alive()) showLetters(false);
     Block::explode(std::move(source));
 }
 
 void Sleeper::burn(std::optional<std::string> source) {
-    if (alive) showLetters(false);
+    if (alive()) showLetters(false);
     Block::burn(std::move(source));
 }
 
 void Sleeper::acidify() {
-    if (alive) wake(false, nullptr);
+    if (alive()) wake(false, nullptr);
     Block::acidify();
 }
 
 void Sleeper::shock() {
     // Awake until it is placed again, unless a running countdown puts it back to sleep.
-    if (alive) wake(false, nullptr);
+    if (alive()) wake(false, nullptr);
     Block::shock();
 }
 

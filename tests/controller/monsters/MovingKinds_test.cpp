@@ -141,7 +141,7 @@ TEST(SpiderTest, ASpiderUnderInfectionEscapesItAtItsNextHopAttempt) {
         EXPECT_EQ(grid.at(1, 2) == s, !walledIn);
         f.runMs(6000);
         EXPECT_EQ(s->blockType, "Spider");
-        EXPECT_TRUE(s->alive);
+        EXPECT_TRUE(s->alive());
         EXPECT_EQ(grid.at(s->row, s->col), s) << "not converted";
         // Next to the zombie still (walled in), it can be infected again.
         if (walledIn) {
@@ -242,7 +242,7 @@ TEST(GhostTest, AGhostUnderInfectionEscapesItWhenItMoves) {
     f.runMs(5000);
     EXPECT_EQ(grid.at(g->row, g->col), g);
     EXPECT_EQ(g->blockType, "Ghost");
-    EXPECT_TRUE(g->alive);
+    EXPECT_TRUE(g->alive());
 }
 
 TEST(GhostTest, AHitDuringTheFadeCountsAndStartsTheFadeAgain) {
@@ -275,7 +275,7 @@ TEST(GhostTest, AcidDuringTheFadeDissolvesItWhereItStandsHoweverLateItComes) {
         ASSERT_TRUE(g->fadingOut());
         g->acidify();
         f.runMs(300);
-        EXPECT_FALSE(g->alive);
+        EXPECT_FALSE(g->alive());
         ASSERT_EQ(f.deaths().size(), 1u);
         EXPECT_TRUE(f.events("block", "findEmpty").empty()) << "it never moved";
         EXPECT_EQ(grid.at(2, 4), nullptr);
@@ -319,7 +319,7 @@ TEST(GhostTest, AGhostThatFindsNoCellComesBackWhereItWas) {
         f.runMs(450);
         EXPECT_EQ(f.count("block", "findEmpty"), 1u);
         EXPECT_TRUE(g->isVisible);
-        EXPECT_TRUE(g->alive);
+        EXPECT_TRUE(g->alive());
         EXPECT_NEAR(g->x, 160, 1.0);
         EXPECT_DOUBLE_EQ(g->y, 200);
         EXPECT_EQ(g->hitsLeft(), 2);
@@ -363,7 +363,7 @@ TEST(GhostTest, AParkedGhostPlacedAgainStartsWithThreeHits) {
     ASSERT_EQ(g->hitsLeft(), 2);
     g->explode();
     f.runMs(400);
-    ASSERT_TRUE(g->sleeping);
+    ASSERT_TRUE(g->sleeping());
     g->place(100, 100);
     EXPECT_EQ(g->hitsLeft(), 3);
     EXPECT_FALSE(g->touched);

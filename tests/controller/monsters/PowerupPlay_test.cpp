@@ -53,7 +53,7 @@ struct Round {
                 if (e.phase == "dead" && e.get("type").textOr("") == "powerup")
                     if (auto p = e.target.as<Block>())
                         for (const auto& [dr, dc] : SIDES)
-                            if (BlockPtr n = BlockManager::of(app).at(p->row + dr, p->col + dc); n && n->alive)
+                            if (BlockPtr n = BlockManager::of(app).at(p->row + dr, p->col + dc); n && n->alive())
                                 ++besides;
                 heard.push_back({e.name, e.phase, e.get("type").textOr(""),
                                  e.get("source").textOr(""), e.get("blockType").textOr(""),
@@ -74,12 +74,12 @@ struct Round {
         BlockManager& grid = BlockManager::of(app);
         BlockPtr p = grid.at(2, 4);
         if (!p || p->blockType != "Powerup") p = grid.at(3, 4);
-        if (balls.balls().empty() || !p || !p->alive || p->blockType != "Powerup") return false;
+        if (balls.balls().empty() || !p || !p->alive() || p->blockType != "Powerup") return false;
         powerupRow = p->row;
         // The one power-up of the round: the others pop where they stand.
         for (const auto& row : grid.rows())
             for (const BlockPtr& b : row.cells)
-                if (b && b != p && b->alive && b->blockType == "Powerup") b->drop();
+                if (b && b != p && b->alive() && b->blockType == "Powerup") b->drop();
         const BallPtr& ball = balls.balls().front();
         const platform::Point at = p->localToContent(0, 0);
         const platform::Point local = ball->parent()->contentToLocal(at.x, at.y + 8);

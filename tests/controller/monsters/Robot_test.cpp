@@ -43,7 +43,7 @@ TEST(RobotTest, ASurvivedHitShocksTheRobotAndTheSecondBlowsUpItsNeighbours) {
     for (auto [r, c] : AROUND_2_2) EXPECT_EQ(grid.at(r, c)->overlayKind(), "shock") << r << c;
     EXPECT_EQ(grid.at(2, 4)->overlay, nullptr);
     EXPECT_EQ(robot->overlayKind(), "shock");
-    EXPECT_TRUE(robot->alive);
+    EXPECT_TRUE(robot->alive());
     f.ms(200);
     ASSERT_EQ(f.deathsOf(robot).size(), 1u);
     EXPECT_NEAR(f.deathsOf(robot)[0].frame - began, 6, 1);
