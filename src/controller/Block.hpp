@@ -166,8 +166,6 @@ public:
     double ox = 0;          // centre of the warning shake
     platform::DisplayPtr overlay;
     LoopOp warnParticle;
-    int row = 0, col = 0;  // grid cell (grid)
-    double tx = 0, ty = 0;  // target of a slide or jump (grid)
     bool transforming = false;  // a zombie conversion is pending (grid)
     bool jumping = false;       // a split single in its jump (grid)
     std::string blockType;      // the grid's kind name ("Powerup" for power-ups)

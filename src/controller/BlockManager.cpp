@@ -61,6 +61,11 @@ int BlockManager::aliveCount() const {
     return n;
 }
 
+BlockManager::Cell BlockManager::cellOf(const Block& b) const {
+    auto it = cells_.find(&b);
+    return it == cells_.end() ? Cell{0, 0} : it->second;
+}
+
 int BlockManager::entryOf(int row) const {
     if (row < 1 || row > static_cast<int>(rows_.size())) return 0;
     return rows_[static_cast<std::size_t>(row - 1)].entry;
@@ -74,9 +79,10 @@ bool BlockManager::invariantHolds(std::string* why) const {
             if (!b) continue;
             const int row = static_cast<int>(r) + 1, col = static_cast<int>(c) + 1;
             std::string fault;
-            if (b->row != row || b->col != col)
+            const auto [r2, c2] = cellOf(*b);
+            if (r2 != row || c2 != col)
                 fault = "block in (" + std::to_string(row) + ", " + std::to_string(col) +
-                        ") says (" + std::to_string(b->row) + ", " + std::to_string(b->col) + ")";
+                        ") is known at (" + std::to_string(r2) + ", " + std::to_string(c2) + ")";
             else if (std::find(seen.begin(), seen.end(), b) != seen.end())
                 fault = "a block stands in two cells, one of them (" + std::to_string(row) +
                         ", " + std::to_string(col) + ")";
@@ -104,8 +110,7 @@ BlockPtr BlockManager::makeBlock(const std::string& name, int row, int col, doub
         block = BlockFactory::of(app()).make(name);
         pool_.push_back(block);
     }
-    block->col = col;
-    block->row = row;
+    cells_[block.get()] = {row, col};
     block->place(x, y);
     block->cx = x;
     block->cy = y;
@@ -211,7 +216,7 @@ void BlockManager::slideFrame() {
         for (int c = 1; c <= GRID_COLUMNS; ++c) {
             BlockPtr b = at(r, c);
             if (!b || b->sleeping() || b->jumping || b->falling()) continue;
-            const double place = T + CELL * b->row;
+            const double place = T + CELL * cellOf(*b).first;
             const double step = (place - b->y) * SLIDE;
             if (step < 0.1) {
                 b->y = place;
@@ -260,7 +265,7 @@ void BlockManager::advance(bool forced) {
     for (Row& r : rows_)
         for (BlockPtr& b : r.cells)
             if (b && !b->sleeping()) {
-                b->row += 1;
+                cells_[b.get()].first += 1;
                 b->advancing = true;
             }
     rows_.insert(rows_.begin(), buildRow(entry, 1, false, forced));
@@ -290,7 +295,8 @@ void BlockManager::warnRow(
     bool first = true;
     for (const auto& [weak, life] : blocks) {
         BlockPtr b = weak.lock();
-        if (!b || !b->alive() || b->life() != life || b->row != WARNING_ROW) continue;
+        if (!b || !b->alive() || b->life() != life || cellOf(*b).first != WARNING_ROW)
+            continue;
         b->warning();
         if (first) playWarningSound();
         first = false;
@@ -436,6 +442,7 @@ void BlockManager::clean() {
     round_.reset();
     for (const BlockPtr& b : pool_) b->clean();
     pool_.clear();
+    cells_.clear();
     rows_.clear();
     patterns_.clear();
     ballInPlay_ = false;

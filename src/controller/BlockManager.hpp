@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "controller/Block.hpp"
@@ -110,9 +111,12 @@ public:
     bool feverRunning() const { return static_cast<bool>(feverOp_); }
     bool rowTimerRunning() const { return static_cast<bool>(rowTimerOp_); }
     const std::optional<std::string>& dyingKind() const { return dyingKind_; }
+    // The cell a block of the grid stands in, or last stood in before it left the rows;
+    // (0, 0) for a block the grid never placed.
+    Cell cellOf(const Block& b) const;
     // The entry a row was built from (0 for an empty row or a missing one).
     int entryOf(int row) const;
-    // Whether every block in cell (r, c) has row r and col c and stands in one cell only.
+    // Whether every block in cell (r, c) is known to stand in (r, c), and in one cell only.
     bool invariantHolds(std::string* why = nullptr) const;
 
 private:
@@ -178,6 +182,7 @@ private:
     platform::GroupPtr group_;
     std::vector<Row> rows_;
     std::vector<BlockPtr> pool_;
+    std::unordered_map<const Block*, Cell> cells_;  // where each block of the pool stands
     std::vector<GridLevels::Entry> patterns_;
     int counter_ = 0;
     std::optional<LastEntry> last_;

@@ -87,7 +87,7 @@ void BlockManager::destroyArea(std::optional<std::string> source, int row, int c
 void BlockManager::onBlock(const AppEvent& e) {
     BlockPtr target = e.target.as<Block>();
     if (!target) return;
-    const int r = target->row, c = target->col;
+    const auto [r, c] = cellOf(*target);
     if (e.is(BLOCK.dead) || e.is(BLOCK.expired)) {
         deathSteps(target, e);
     } else if (e.is(BLOCK.burnArea)) {
@@ -108,7 +108,7 @@ void BlockManager::onBlock(const AppEvent& e) {
         std::weak_ptr<Block> ogre = target;
         round_.after(BEAM_MS, [this, ogre, r, c] {
             const BlockPtr o = ogre.lock();
-            const int row = o ? o->row : r, col = o ? o->col : c;
+            const auto [row, col] = o ? cellOf(*o) : Cell{r, c};
             for (int d = 1; d <= GRID_COLUMNS; ++d)
                 for (int side : {col - d, col + d})
                     if (BlockPtr b = at(row, side); b && b->alive()) b->burn("ogreBeam");
@@ -117,7 +117,7 @@ void BlockManager::onBlock(const AppEvent& e) {
         std::weak_ptr<Block> skull = target;
         round_.after(BEAM_MS, [this, skull, c] {
             const BlockPtr s = skull.lock();
-            const int col = s ? s->col : c;
+            const int col = s ? cellOf(*s).second : c;
             for (int row = static_cast<int>(rows_.size()); row >= 1; --row)
                 if (BlockPtr b = at(row, col); b && b->alive() && b->isVisible)
                     b->burn("skullBeam");
@@ -137,7 +137,7 @@ void BlockManager::deathSteps(const BlockPtr& target, const AppEvent& e) {
     const std::string kind = target->blockType;
     const std::optional<std::string> outer = dyingKind_;
     dyingKind_ = kind;
-    const int r = target->row, c = target->col;
+    const auto [r, c] = cellOf(*target);
     const bool fall = textField(e, "type") == std::optional<std::string>("penalty");
     // An empty timed glass only frees its cell: no blast, no split.
     const bool empty = e.is(BLOCK.expired);
@@ -234,11 +234,9 @@ void BlockManager::split(int row, int col, double x, double y) {
         if (group_) group_->insert(single);
         single->body()->setActive(false);
         single->jumping = true;
-        single->tx = columnX(c);
-        single->ty = rowY(r);
         rows_[static_cast<std::size_t>(r - 1)].cells[static_cast<std::size_t>(c - 1)] = single;
         platform::TweenParams p;
-        p.set(platform::Prop::X, single->tx).set(platform::Prop::Y, single->ty);
+        p.set(platform::Prop::X, columnX(c)).set(platform::Prop::Y, rowY(r));
         p.time = JUMP_MS;
         p.easing = platform::easing::inQuad;
         std::weak_ptr<Block> weak = single;
@@ -257,7 +255,7 @@ void BlockManager::split(int row, int col, double x, double y) {
 }
 
 void BlockManager::findEmpty(const BlockPtr& target, const std::string& type) {
-    const int r = target->row, c = target->col;
+    const auto [r, c] = cellOf(*target);
     if (r >= WARNING_ROW || at(r, c) != target) return;
     std::vector<Cell> cells = emptyCells(std::nullopt);
     const bool spider = type == "spider";
@@ -276,8 +274,7 @@ void BlockManager::findEmpty(const BlockPtr& target, const std::string& type) {
                 break;
             }
     const double fromX = target->x, fromY = target->y;
-    target->row = r2;
-    target->col = c2;
+    cells_[target.get()] = {r2, c2};
     target->place(columnX(c2), y);
     rows_[static_cast<std::size_t>(r2 - 1)].cells[static_cast<std::size_t>(c2 - 1)] = target;
     target->cy = y;
@@ -310,7 +307,7 @@ void BlockManager::findEmpty(const BlockPtr& target, const std::string& type) {
 void BlockManager::startConversion(const BlockPtr& z) {
     std::shared_ptr<InfectableBlock> victim;
     for (const auto& [dr, dc] : ZOMBIE_ORDER) {
-        BlockPtr b = at(z->row + dr, z->col + dc);
+        BlockPtr b = at(cellOf(*z).first + dr, cellOf(*z).second + dc);
         if (!b || !b->alive() || b->transforming || b->blockType == "Powerup" ||
             b->blockType == "Zombie")
             continue;
@@ -394,12 +391,12 @@ void BlockManager::convert(const std::shared_ptr<Conversion>& cv) {
         BlockPtr victim = cv->victim.lock();
         // The victim must still be the block of its cell, in its life and alive.
         if (!victim || victim->life() != cv->victimLife || !victim->alive() ||
-            at(victim->row, victim->col) != victim) {
+            at(cellOf(*victim).first, cellOf(*victim).second) != victim) {
             endConversion(cv, true);
             return;
         }
         if (cv->isMouth) victim->spit();
-        const int r = victim->row, c = victim->col;
+        const auto [r, c] = cellOf(*victim);
         BlockPtr zombie = makeBlock("Zombie", r, c, victim->x, victim->y);
         zombie->cy = victim->cy;
         rows_[static_cast<std::size_t>(r - 1)].cells[static_cast<std::size_t>(c - 1)] = zombie;

@@ -16,6 +16,7 @@
 namespace iq {
 namespace {
 
+using testing::cellOf;
 using testing::GridFixture;
 using Entry = GridLevels::Entry;
 
@@ -112,7 +113,7 @@ TEST(BlockManagerTest, RowsSettleOnTheirFramesAndTheStartWaitsHalfASecond) {
 
     g.launch();
     g.advanceNow();
-    EXPECT_EQ(top->row, 2);
+    EXPECT_EQ(cellOf(*top).first, 2);
     slideFrames = 0;
     do {
         g.frames();

@@ -16,6 +16,7 @@
 namespace iq {
 namespace {
 
+using testing::cellOf;
 using testing::GridFixture;
 using testing::Sent;
 using Entry = GridLevels::Entry;
@@ -66,7 +67,7 @@ struct Grid : GridFixture {
         std::vector<Cell> out;
         auto all = events("block", "dead");
         for (std::size_t i = from; i < all.size(); ++i)
-            if (auto b = all[i].target.as<Block>()) out.emplace_back(b->row, b->col);
+            if (auto b = all[i].target.as<Block>()) out.push_back(cellOf(*b));
         return out;
     }
     int stageChildren() { return engine->stage().root()->numChildren(); }
@@ -217,7 +218,7 @@ TEST(BlockResolverTest, ASplitterSplitsIntoAsManySinglesAsThereAreCellsUpToThree
         for (const BlockPtr& b : singles) {
             EXPECT_TRUE(b->jumping);
             EXPECT_FALSE(b->body()->isActive());
-            EXPECT_NE(b->x, b->tx);
+            EXPECT_NE(b->x, BlockManager::columnX(cellOf(*b).second)) << "on their way";
             EXPECT_LT(std::abs(b->x - sx) + std::abs(b->y - sy), 100) << "they start at the splitter";
         }
         if (c.sevenRows) {
@@ -231,8 +232,8 @@ TEST(BlockResolverTest, ASplitterSplitsIntoAsManySinglesAsThereAreCellsUpToThree
         for (const BlockPtr& b : singles) {
             EXPECT_FALSE(b->jumping);
             EXPECT_TRUE(b->body()->isActive());
-            EXPECT_DOUBLE_EQ(b->x, BlockManager::columnX(b->col));
-            EXPECT_DOUBLE_EQ(b->y, grid.rowY(b->row));
+            EXPECT_DOUBLE_EQ(b->x, BlockManager::columnX(cellOf(*b).second));
+            EXPECT_DOUBLE_EQ(b->y, grid.rowY(cellOf(*b).first));
             EXPECT_DOUBLE_EQ(b->cy, b->y);
         }
     }
@@ -281,9 +282,9 @@ TEST(BlockResolverTest, SpidersHopToAnAdjoiningCellButNeverColumnOneAndGhostsNev
     BlockPtr spider = grid.at(1, 2), ghost = grid.at(3, 5);
     std::set<Cell> spiderCells, ghostCells;
     for (int i = 0; i < 60; ++i) {
-        const Cell from{spider->row, spider->col};
+        const Cell from = cellOf(*spider);
         g.sendBlock("findEmpty", spider, {{"type", Value("spider")}});
-        const Cell to{spider->row, spider->col};
+        const Cell to = cellOf(*spider);
         // With no empty cell around it (the ghost may have taken the last) it stays.
         EXPECT_EQ(grid.gateOpen(), to == from);
         EXPECT_EQ(spider->body()->isSensor(), to != from);
@@ -297,9 +298,9 @@ TEST(BlockResolverTest, SpidersHopToAnAdjoiningCellButNeverColumnOneAndGhostsNev
         EXPECT_DOUBLE_EQ(spider->x, BlockManager::columnX(to.second));
 
         g.sendBlock("findEmpty", ghost, {{"type", Value("ghost")}});
-        ghostCells.insert({ghost->row, ghost->col});
-        EXPECT_NE(Cell(ghost->row, ghost->col), Cell(1, 1));
-        EXPECT_DOUBLE_EQ(ghost->x, BlockManager::columnX(ghost->col)) << "no travelling";
+        ghostCells.insert(cellOf(*ghost));
+        EXPECT_NE(cellOf(*ghost), Cell(1, 1));
+        EXPECT_DOUBLE_EQ(ghost->x, BlockManager::columnX(cellOf(*ghost).second)) << "no travelling";
     }
     EXPECT_GT(spiderCells.size(), 3u);
     EXPECT_GT(ghostCells.size(), 5u);

@@ -12,6 +12,7 @@ namespace iq {
 namespace {
 
 using testing::Cell;
+using testing::cellOf;
 using testing::full;
 using testing::KindField;
 using testing::with;
@@ -215,7 +216,7 @@ TEST(BeamKindsTest, AnOgresBeamBurnsItsRowAndASkullsItsColumnButItself) {
     f.ms(700);
     std::vector<Cell> burnt;
     for (const auto& s : f.events("block", "dead"))
-        if (s.text("source") == "ogreBeam") burnt.push_back({s.target.as<Block>()->row, s.target.as<Block>()->col});
+        if (s.text("source") == "ogreBeam") burnt.push_back(cellOf(*s.target.as<Block>()));
     EXPECT_EQ(burnt, (std::vector<Cell>{{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}}));
     ASSERT_EQ(f.deathsOf(ogre).size(), 1u);
     EXPECT_EQ(f.deathsOf(ogre)[0].frame - began, 15);
@@ -231,7 +232,7 @@ TEST(BeamKindsTest, AnOgresBeamBurnsItsRowAndASkullsItsColumnButItself) {
     g.ms(1400);
     std::vector<Cell> column;
     for (const auto& s : g.events("block", "dead"))
-        if (s.text("source") == "skullBeam") column.push_back({s.target.as<Block>()->row, s.target.as<Block>()->col});
+        if (s.text("source") == "skullBeam") column.push_back(cellOf(*s.target.as<Block>()));
     EXPECT_EQ(column, (std::vector<Cell>{{4, 5}, {2, 5}, {1, 5}}));
     ASSERT_EQ(g.deathsOf(skull2).size(), 1u);
     EXPECT_FALSE(g.deathsOf(skull2)[0].fields.has("source"));

@@ -12,6 +12,7 @@ namespace iq {
 namespace {
 
 using testing::Cell;
+using testing::cellOf;
 using testing::full;
 using testing::KindField;
 using testing::Sent;
@@ -93,7 +94,7 @@ TEST(RobotTest, RobotsSideBySideBlowUpInTurnAndACornerReachesWhatIsThere) {
     EXPECT_EQ(f.deathsOf(second)[0].frame - t0, 15);
     std::vector<Cell> after;
     for (const Sent& s : f.events("block", "dead"))
-        if (s.frame - t0 == 18) after.push_back({s.target.as<Block>()->row, s.target.as<Block>()->col});
+        if (s.frame - t0 == 18) after.push_back(cellOf(*s.target.as<Block>()));
     EXPECT_EQ(after, (std::vector<Cell>{{1, 3}, {2, 3}})) << "300 ms after that, its own";
     EXPECT_EQ(f.deathsOf(first).size(), 1u);
 }
