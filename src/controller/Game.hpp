@@ -77,7 +77,9 @@ public:
     void init(int firstRound = 1);
     // The `episode` scene hands over the objects it built.
     void onRender(const AppEvent& e);
+    // The pause screen: play frozen, the screen rendered 300 ms later.
     void pause();
+    // Play back after the pause screen (the player's input came back with its resume).
     void resume();
     void reset();
     void clean();
