@@ -139,8 +139,8 @@ void Game::inputBack() {
 }
 
 void Game::thaw(Stop how) {
-    // Behind a card play waits for the ball like it was; behind the pause screen an unlaunched
-    // ball stays paused until its launch.
+    // A closed card clears "paused" at once; after the pause screen it stays until the launch
+    // when no ball is in play.
     if (how == Stop::Card || run_.ballInPlay) run_.paused(false);
     world(app_).start();
     app_.loop().resume(GAME_GROUP);
