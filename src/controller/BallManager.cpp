@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controller/BallContacts.hpp"
+#include "controller/GameGroup.hpp"
 #include "events.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/display/Display.hpp"
@@ -26,7 +27,6 @@ using platform::Prop;
 namespace {
 
 constexpr const char* KEY = "BallManager";
-constexpr const char* GAME_GROUP = "game";
 
 }  // namespace
 

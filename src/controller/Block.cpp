@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config.hpp"
+#include "controller/GameGroup.hpp"
 #include "events.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
@@ -109,11 +110,11 @@ platform::TweenHandle Block::tween(const platform::DisplayPtr& obj, platform::Tw
 LoopOp Block::everyGameFrame(std::function<void(Block&)> fn) {
     auto run = guard(std::move(fn));
     auto op = Loop::operation([run](const platform::FrameEvent&) { run(); });
-    app_.loop().add(op, "game");
+    app_.loop().add(op, GAME_GROUP);
     // The loop may be gone before a block that outlived its game.
     std::weak_ptr<Module> loop = app_.loop().shared_from_this();
     lifeScope_.defer([loop, op] {
-        if (auto l = loop.lock()) static_cast<Loop&>(*l).remove(op, "game");
+        if (auto l = loop.lock()) static_cast<Loop&>(*l).remove(op, GAME_GROUP);
     });
     return op;
 }
@@ -131,7 +132,7 @@ void Block::listenBus(std::string_view category,
 
 void Block::stopFrameWork(LoopOp& op) {
     if (!op) return;
-    app_.loop().remove(op, "game");
+    app_.loop().remove(op, GAME_GROUP);
     op = nullptr;
 }
 
@@ -166,7 +167,6 @@ void Block::place(double px, double py) {
     if (auto b = picture_->part("block")) b->alpha = 1;
     alpha = 1;
     body_->setBullet(true);
-    sleeping = false;
     listening_ = true;
     std::weak_ptr<Block> weak = self();
     body_->setCollisionListener([weak](const platform::Collision& c) {
@@ -174,7 +174,7 @@ void Block::place(double px, double py) {
     });
     isVisible = true;
     if (auto b = picture_->part("block")) b->isVisible = true;
-    alive = true;
+    state_ = BlockState::Alive;
     if (def_.clipWhilePlaced) {
         if (auto c = picture_->clip("clip")) {
             c->isVisible = true;
@@ -189,7 +189,7 @@ void Block::place(double px, double py) {
 Block& Block::reset() {
     if (auto hook = std::exchange(parkedHook, nullptr)) hook();
     hits_ = def_.hits;
-    killing_ = false;
+    if (state_ == BlockState::Killing) state_ = BlockState::Alive;
     stopMotion();
     stopFrameWork(blinkOp_);
     stopFrameWork(returnOp_);
@@ -204,17 +204,15 @@ Block& Block::reset() {
     removeOverlay();
     touched = false;
     body_->setSensor(false);
-    sleeping = true;
+    state_ = BlockState::Parked;
     isVisible = false;
     warned = false;
     for (const char* part : {"explosion", "smoke", "eyelidClosed"})
         if (auto p = picture_->part(part)) p->isVisible = false;
-    alive = false;
     const double sw = app_.constants().get("screenWidth").asNumber(320);
     cx = -sw;
     x -= sw;
     advancing = false;
-    dropping_ = false;
     rotation = 0;
     body_->setActive(false);
     if (auto c = picture_->clip("clip")) c->pause();
@@ -263,10 +261,10 @@ BallTouch Block::touchNow(const std::weak_ptr<platform::DisplayObject>& ball,
 }
 
 void Block::collision(const platform::Collision& c) {
-    if (!alive || !listening_) return;
+    if (!alive() || !listening_) return;
     const auto key = std::make_pair(c.other.get(), c.selfFixture);
     if (c.phase == platform::ContactPhase::Began) {
-        if (hits_ <= 0 || killing_) return;
+        if (hits_ <= 0 || state_ == BlockState::Killing) return;
         if (auto it = hitTimers_.find(key); it != hitTimers_.end()) it->second.cancel();
         // While the ball rests on the block it deals a hit every 100 ms.
         std::weak_ptr<platform::DisplayObject> ball = c.other;
@@ -281,15 +279,15 @@ void Block::collision(const platform::Collision& c) {
         hitTimers_.erase(it);
     }
     const BallTouch t = touchOf(c, *this);
-    if (!hit(t) && alive && !advancing) recoil(t);
+    if (!hit(t) && alive() && !advancing) recoil(t);
 }
 
 bool Block::hit(const BallTouch& ball) {
-    if (killing_ || !alive) return true;
+    if (state_ != BlockState::Alive) return true;
     damage(ball);
     hitReaction(ball);
     if (hits_ > 0) return false;
-    killing_ = true;
+    state_ = BlockState::Killing;
     for (auto& [key, t] : hitTimers_) t.cancel();
     hitTimers_.clear();
     const BallKind* kind = ball.kind;
@@ -322,12 +320,12 @@ void Block::finishKill(const BallKind* ball) {
     switch (kill) {
         case BallKill::Burn:
             sendBlockEvent(BLOCK.burnArea, source);
-            if (alive) burn();
+            if (alive()) burn();
             return;
         case BallKill::Bomb:
             sendBlockEvent(BLOCK.bombArea, source);
             playOnChannel(app_, "sfx/bomb.mp3", GameConstants::of(app_).channels.bomb);
-            if (alive) explode();
+            if (alive()) explode();
             return;
         case BallKill::Acid:
             if (!def_.acidDissolves) break;
@@ -338,7 +336,7 @@ void Block::finishKill(const BallKind* ball) {
     }
     if (!def_.silentKill)
         playOnFreeChannel(app_, kill == BallKill::Strong ? "sfx/strong.mp3" : "sfx/explode.mp3");
-    if (alive) explode();
+    if (alive()) explode();
 }
 
 int sideOfBall(const platform::DisplayObject& block, double x, double y, bool upperLeftIsLeft) {
@@ -391,7 +389,7 @@ void Block::bump(const BallTouch& ball) {
 // --- the blow-up --------------------------------------------------------------------------
 
 void Block::explode(std::optional<std::string> source) {
-    if (!alive) return;
+    if (!alive()) return;
     explodeEffect();
     sendDead(std::move(source));
 }
@@ -400,7 +398,7 @@ void Block::explodeEffect(double delayMs, bool sound) {
     shutEyes(true);
     stopMotion();
     removeOverlay();
-    alive = false;
+    leavePlay();
     if (sound) playOnFreeChannel(app_, "sfx/explode.mp3");
     if (auto b = picture_->part("block")) {
         platform::TweenParams p;

@@ -91,6 +91,17 @@ struct BallTouch {
     bool special() const { return kind && kind->special(); }
 };
 
+// Where a block is in its life. The warning, the slide, a ball's touch, a pending zombie
+// conversion and a split's jump go with several of these and stay flags of their own.
+enum class BlockState {
+    Parked,   // off the field, handed out again for its kind's next cell
+    Retired,  // off the field for good: a kind the pool never hands back (power-ups, Bouncers)
+    Alive,    // in play
+    Killing,  // in play, a ball's kill on its way
+    Dying,    // its death under way: out of play, not yet parked
+    Falling,  // the penalty fall: out of play, not yet parked
+};
+
 class Block : public platform::Group {
 public:
     static constexpr double HIT_MS = 100;
@@ -150,8 +161,10 @@ public:
     virtual void startTimer() {}
 
     // --- state the grid and the balls share ------------------------------------------
-    bool alive = false;
-    bool sleeping = true;
+    BlockState state() const { return state_; }
+    bool alive() const { return state_ == BlockState::Alive || state_ == BlockState::Killing; }
+    bool sleeping() const { return state_ == BlockState::Parked; }
+    bool falling() const { return state_ == BlockState::Falling; }
     bool warned = false;
     bool advancing = false;
     bool touched = false;
@@ -160,8 +173,6 @@ public:
     double ox = 0;          // centre of the warning shake
     platform::DisplayPtr overlay;
     LoopOp warnParticle;
-    int row = 0, col = 0;  // grid cell (grid)
-    double tx = 0, ty = 0;  // target of a slide or jump (grid)
     bool transforming = false;  // a zombie conversion is pending (grid)
     bool jumping = false;       // a split single in its jump (grid)
     std::string blockType;      // the grid's kind name ("Powerup" for power-ups)
@@ -187,7 +198,6 @@ public:
     // Whether anything of the present life is still pending (timers, tweens, frame work).
     bool hasPendingWork() const { return !lifeScope_.empty(); }
     int shakeLeft() const { return shake_; }
-    bool falling() const { return dropping_; }
     const std::string& overlayKind() const { return overlayKind_; }
     App& app() const { return app_; }
 
@@ -246,6 +256,17 @@ protected:
     virtual void finishKill(const BallKind* ball);
     void bump(const BallTouch& ball);
 
+    // The state changes the kinds make themselves: out of play (a death under way; nothing
+    // when already out), back in play for a death of the template's to follow, and a parked
+    // block parked for good.
+    void leavePlay() {
+        if (alive()) state_ = BlockState::Dying;
+    }
+    void backInPlay() { state_ = BlockState::Alive; }
+    void retire() {
+        if (state_ == BlockState::Parked) state_ = BlockState::Retired;
+    }
+
     // Common parts of the deaths, for kinds that tell their own.
     void stopMotion();       // the warning shake and the hop-and-fall tween
     // The blow-up itself, without the death event and whether or not the block is alive:
@@ -302,8 +323,7 @@ protected:
     platform::TweenHandle bumpTween_, hopTween_;
     int shake_ = 0;
     int blink_ = 0;
-    bool killing_ = false;   // a ball's kill is on its way
-    bool dropping_ = false;  // in the penalty fall
+    BlockState state_ = BlockState::Parked;
     std::string overlayKind_;  // what the overlay slot shows ("burn", "acidify", ...)
     // Raised by `place` and `reset`: deferred steps armed before it do nothing.
     std::uint64_t epoch_ = 0;

@@ -26,8 +26,8 @@ void Block::placeWarnOverlay(platform::DisplayObject& o) const {
 }
 
 void Block::burn(std::optional<std::string> source) {
-    if (!alive) return;
-    alive = false;
+    if (!alive()) return;
+    leavePlay();
     playOnFreeChannel(app_, "sfx/burn.mp3");
     stopMotion();
     after(KILL_DELAY_MS, [](Block& b) { b.body_->setActive(false); });
@@ -63,7 +63,7 @@ void Block::burn(std::optional<std::string> source) {
 }
 
 void Block::acidify() {
-    if (!alive) return;
+    if (!alive()) return;
     removeOverlay();
     stopMotion();
     showOverlay(ParticleView::of(app_).make("acidify"));
@@ -73,7 +73,7 @@ void Block::acidify() {
 }
 
 void Block::shock() {
-    if (!alive) return;
+    if (!alive()) return;
     auto o = ParticleView::of(app_).make("shock");
     o->setReferencePoint(platform::Anchor::Center);
     showOverlay(o);
@@ -119,12 +119,12 @@ void Block::playZombify() {
 }
 
 void InfectableBlock::beginZombie() {
-    if (!alive || warned) return;
+    if (!alive() || warned) return;
     showInfection();
 }
 
 void InfectableBlock::zombify() {
-    if (!alive || warned) return;
+    if (!alive() || warned) return;
     playZombify();
 }
 
@@ -146,7 +146,7 @@ void Block::warning() {
         std::weak_ptr<Block> weak = self();
         warnParticle = WarningParticles::begin(app_, self(), [weak] {
             auto b = weak.lock();
-            return b && b->alive;
+            return b && b->alive();
         });
     }
     stopFrameWork(shakeOp_);
@@ -168,12 +168,11 @@ void Block::warning() {
 }
 
 void Block::drop() {
-    if (!alive) return;
+    if (!alive()) return;
     stopFrameWork(shakeOp_);
     shake_ = 0;
     body_->setActive(false);
-    alive = false;
-    dropping_ = true;
+    state_ = BlockState::Falling;
     hopTween_.cancel();
     const double bottom = app_.constants().get("screenBottom").asNumber(480);
     platform::TweenParams fall;

@@ -29,15 +29,9 @@ BlockManager::BlockManager(App& app, std::string key) : Module(app, std::move(ke
     };
 }
 
-BlockManager::~BlockManager() {
-    warningTimer_.cancel();
-    startTimer_.cancel();
-    voiceTimer_.cancel();
-    for (auto& t : gridTimers_) t.cancel();
-    for (auto& m : moves_) m.cancel();
-    cancelPending();
-    // The grid goes with its App, after the loop and the bus: their lists go with them.
-}
+// The grid goes with its App, after the loop and the bus: their lists go with them, and the
+// scopes cancel the timers and tweens still pending.
+BlockManager::~BlockManager() = default;
 
 BlockManager& BlockManager::of(App& app) {
     return app.getOrMake<BlockManager>("BlockManager");
@@ -65,8 +59,13 @@ int BlockManager::aliveCount() const {
     int n = 0;
     for (const Row& r : rows_)
         for (const BlockPtr& b : r.cells)
-            if (b && b->alive) ++n;
+            if (b && b->alive()) ++n;
     return n;
+}
+
+BlockManager::Cell BlockManager::cellOf(const Block& b) const {
+    auto it = cells_.find(&b);
+    return it == cells_.end() ? Cell{0, 0} : it->second;
 }
 
 int BlockManager::entryOf(int row) const {
@@ -82,9 +81,10 @@ bool BlockManager::invariantHolds(std::string* why) const {
             if (!b) continue;
             const int row = static_cast<int>(r) + 1, col = static_cast<int>(c) + 1;
             std::string fault;
-            if (b->row != row || b->col != col)
+            const auto [r2, c2] = cellOf(*b);
+            if (r2 != row || c2 != col)
                 fault = "block in (" + std::to_string(row) + ", " + std::to_string(col) +
-                        ") says (" + std::to_string(b->row) + ", " + std::to_string(b->col) + ")";
+                        ") is known at (" + std::to_string(r2) + ", " + std::to_string(c2) + ")";
             else if (std::find(seen.begin(), seen.end(), b) != seen.end())
                 fault = "a block stands in two cells, one of them (" + std::to_string(row) +
                         ", " + std::to_string(col) + ")";
@@ -103,7 +103,7 @@ bool BlockManager::invariantHolds(std::string* why) const {
 BlockPtr BlockManager::makeBlock(const std::string& name, int row, int col, double x, double y) {
     BlockPtr block;
     for (const BlockPtr& b : pool_) {
-        if (b->sleeping && b->blockType == name) {
+        if (b->sleeping() && b->blockType == name) {
             block = b;
             break;
         }
@@ -112,8 +112,7 @@ BlockPtr BlockManager::makeBlock(const std::string& name, int row, int col, doub
         block = BlockFactory::of(app()).make(name);
         pool_.push_back(block);
     }
-    block->col = col;
-    block->row = row;
+    cells_[block.get()] = {row, col};
     block->place(x, y);
     block->cx = x;
     block->cy = y;
@@ -192,13 +191,11 @@ void BlockManager::init(const platform::GroupPtr& group) {
     rows_.clear();
     for (int i = 1; i <= START_ROWS; ++i) rows_.push_back(buildRow(START_ROWS + 1 - i, i, true));
     loadRowTimer();
-    startTimer_ = app().engine().timers().performWithDelay(
-        START_MS, [this](const platform::TimerEvent&) { startSlide(); });
-    voiceTimer_ = app().engine().timers().performWithDelay(
-        VOICE_MS, [this](const platform::TimerEvent&) {
-            const auto n = app().engine().random().range(1, 16);
-            Audio::of(app()).playSFX("sfx/monstersStart" + std::to_string(n) + ".mp3");
-        });
+    generation_.after(START_MS, [this] { startSlide(); });
+    round_.after(VOICE_MS, [this] {
+        const auto n = app().engine().random().range(1, 16);
+        Audio::of(app()).playSFX("sfx/monstersStart" + std::to_string(n) + ".mp3");
+    });
 }
 
 void BlockManager::loadRowTimer() {
@@ -210,9 +207,7 @@ void BlockManager::loadEarlyRowTimer() {
 }
 
 void BlockManager::startSlide() {
-    if (slideOp_) return;
-    slideOp_ = Loop::operation([this](const platform::FrameEvent&) { slideFrame(); });
-    app().loop().add(slideOp_, "game");
+    round_.start(slideOp_, [this](const platform::FrameEvent&) { slideFrame(); });
 }
 
 void BlockManager::slideFrame() {
@@ -221,8 +216,8 @@ void BlockManager::slideFrame() {
     for (int r = static_cast<int>(rows_.size()); r >= 1; --r) {
         for (int c = 1; c <= GRID_COLUMNS; ++c) {
             BlockPtr b = at(r, c);
-            if (!b || b->sleeping || b->jumping || b->falling()) continue;
-            const double place = T + CELL * b->row;
+            if (!b || b->sleeping() || b->jumping || b->falling()) continue;
+            const double place = T + CELL * cellOf(*b).first;
             const double step = (place - b->y) * SLIDE;
             if (step < 0.1) {
                 b->y = place;
@@ -236,15 +231,13 @@ void BlockManager::slideFrame() {
         }
     }
     if (!moving) {
-        if (slideOp_) app().loop().remove(slideOp_, "game");
-        slideOp_ = nullptr;
+        round_.stop(slideOp_);
         rowsMoving_ = false;
     }
 }
 
 void BlockManager::startRowTimer() {
-    if (rowTimerOp_) return;
-    rowTimerOp_ = Loop::operation([this](const platform::FrameEvent&) {
+    generation_.start(rowTimerOp_, [this](const platform::FrameEvent&) {
         if (app().data().get("paused").asBool()) return;
         --rowTimer_;
         if (rowTimer_ <= 0 && gateOpen_) {
@@ -252,13 +245,9 @@ void BlockManager::startRowTimer() {
             advance();
         }
     });
-    app().loop().add(rowTimerOp_, "game");
 }
 
-void BlockManager::stopRowTimer() {
-    if (rowTimerOp_) app().loop().remove(rowTimerOp_, "game");
-    rowTimerOp_ = nullptr;
-}
+void BlockManager::stopRowTimer() { generation_.stop(rowTimerOp_); }
 
 void BlockManager::earlyRow() {
     loadEarlyRowTimer();
@@ -276,29 +265,28 @@ void BlockManager::advance(bool forced) {
     }
     for (Row& r : rows_)
         for (BlockPtr& b : r.cells)
-            if (b && !b->sleeping) {
-                b->row += 1;
+            if (b && !b->sleeping()) {
+                cells_[b.get()].first += 1;
                 b->advancing = true;
             }
     rows_.insert(rows_.begin(), buildRow(entry, 1, false, forced));
     startSlide();
 
-    const std::uint64_t gen = generation_;
+    const std::uint64_t gen = generation_.number();
     for (int r = static_cast<int>(rows_.size()); r >= 1; --r) {
-        if (r > static_cast<int>(rows_.size()) || gen != generation_) continue;
+        if (r > static_cast<int>(rows_.size()) || gen != generation_.number()) continue;
         if (r > WARNING_ROW) {
             stopWarningSound();
             for (int c = 1; c <= GRID_COLUMNS; ++c) {
                 BlockPtr b = at(r, c);
-                if (b && b->alive) b->drop();
+                if (b && b->alive()) b->drop();
             }
         } else if (r == WARNING_ROW) {
             std::vector<std::pair<std::weak_ptr<Block>, std::uint64_t>> row7;
             for (int c = 1; c <= GRID_COLUMNS; ++c)
                 if (BlockPtr b = at(r, c)) row7.emplace_back(b, b->life());
             warningTimer_.cancel();
-            warningTimer_ = app().engine().timers().performWithDelay(
-                WARNING_MS, [this, row7](const platform::TimerEvent&) { warnRow(row7); });
+            warningTimer_ = generation_.after(WARNING_MS, [this, row7] { warnRow(row7); });
         }
     }
 }
@@ -308,7 +296,8 @@ void BlockManager::warnRow(
     bool first = true;
     for (const auto& [weak, life] : blocks) {
         BlockPtr b = weak.lock();
-        if (!b || !b->alive || b->life() != life || b->row != WARNING_ROW) continue;
+        if (!b || !b->alive() || b->life() != life || cellOf(*b).first != WARNING_ROW)
+            continue;
         b->warning();
         if (first) playWarningSound();
         first = false;
@@ -363,9 +352,8 @@ void BlockManager::startFever() {
     app().manager().dispatchEvent(AppEvent(BALL.fever));
     app().manager().dispatchEvent(AppEvent(GAME.feverMode));
     feverLeft_ = FEVER_FRAMES;
-    if (feverOp_) app().loop().remove(feverOp_, "game");
-    feverOp_ = Loop::operation([this](const platform::FrameEvent&) { feverFrame(); });
-    app().loop().add(feverOp_, "game");
+    round_.stop(feverOp_);
+    round_.start(feverOp_, [this](const platform::FrameEvent&) { feverFrame(); });
     refill();
     if (!app().data().get("feverShown").asBool())
         app().manager().dispatchEvent(AppEvent(INFO.fever));
@@ -374,8 +362,7 @@ void BlockManager::startFever() {
 void BlockManager::feverFrame() {
     if (--feverLeft_ > 0) return;
     app().data().set("fever", false);
-    if (feverOp_) app().loop().remove(feverOp_, "game");
-    feverOp_ = nullptr;
+    round_.stop(feverOp_);
     app().manager().dispatchEvent(AppEvent(FEVER.time));
     if (aliveCount() <= 5 && !roundTimeOver_ && !refilling_) earlyRow();
 }
@@ -384,44 +371,37 @@ void BlockManager::halt() {
     refilling_ = false;
     rowsMoving_ = false;
     gateOpen_ = true;
-    if (slideOp_) app().loop().remove(slideOp_, "game");
-    slideOp_ = nullptr;
-    stopRowTimer();
-    cancelPending();
-    warningTimer_.cancel();
-    startTimer_.cancel();
+    round_.stop(slideOp_);
+}
+
+void BlockManager::newGeneration() {
+    generation_.reset();
+    cancelConversions();
 }
 
 void BlockManager::refill(double delayMs) {
     halt();
-    ++generation_;
-    cancelConversions();
+    newGeneration();
     refilling_ = true;
     stopWarningSound();
     auto rows = std::exchange(rows_, {});
     for (const Row& r : rows)
         for (const BlockPtr& b : r.cells)
             if (b) b->reset();
-    startTimer_ = app().engine().timers().performWithDelay(
-        delayMs, [this](const platform::TimerEvent&) {
-            rows_.clear();
-            for (int i = 1; i <= START_ROWS; ++i) {
-                const int entry = nextEntry();
-                rows_.push_back(buildRow(entry, i, true));
-            }
-            loadRowTimer();
-            startSlide();
-            if (ballInPlay_) startRowTimer();
-            refilling_ = false;
-        });
+    generation_.after(delayMs, [this] {
+        rows_.clear();
+        for (int i = 1; i <= START_ROWS; ++i) {
+            const int entry = nextEntry();
+            rows_.push_back(buildRow(entry, i, true));
+        }
+        loadRowTimer();
+        startSlide();
+        if (ballInPlay_) startRowTimer();
+        refilling_ = false;
+    });
 }
 
 void BlockManager::completeRound() { app().manager().dispatchEvent(AppEvent(GAME.roundComplete)); }
-
-void BlockManager::cancelPending() {
-    for (auto& t : areaTimers_) t.cancel();
-    areaTimers_.clear();
-}
 
 void BlockManager::listenBlocks() {
     if (blockListener_) return;
@@ -436,16 +416,9 @@ void BlockManager::unlistenBlocks() {
 
 void BlockManager::stop() {
     unlistenBlocks();
-    warningTimer_.cancel();
-    startTimer_.cancel();
-    cancelPending();
-    ++generation_;
-    cancelConversions();
-    if (!rowsMoving_) {
-        if (slideOp_) app().loop().remove(slideOp_, "game");
-        slideOp_ = nullptr;
-    }
-    stopRowTimer();
+    newGeneration();
+    // Rows on their way down still reach their places.
+    if (!rowsMoving_) round_.stop(slideOp_);
 }
 
 void BlockManager::roundComplete() { stop(); }
@@ -459,23 +432,18 @@ void BlockManager::reset() {
 
 void BlockManager::clean() {
     stopRowTimer();
-    if (feverOp_) app().loop().remove(feverOp_, "game");
-    feverOp_ = nullptr;
+    round_.stop(feverOp_);
     stopWarningSound();
     unlistenBlocks();
     if (gameListener_) app().manager().removeEventListener(GAME, gameListener_);
     gameListener_ = nullptr;
     app().data().set("fever", false);
     halt();
-    ++generation_;
-    cancelConversions();
-    for (auto& t : gridTimers_) t.cancel();
-    gridTimers_.clear();
-    for (auto& m : moves_) m.cancel();
-    moves_.clear();
-    voiceTimer_.cancel();
+    newGeneration();
+    round_.reset();
     for (const BlockPtr& b : pool_) b->clean();
     pool_.clear();
+    cells_.clear();
     rows_.clear();
     patterns_.clear();
     ballInPlay_ = false;
@@ -492,8 +460,7 @@ void BlockManager::onGame(const AppEvent& e) {
         resumeWarningSound();
     } else if (e.is(GAME.loseLife)) {
         app().data().set("fever", false);
-        if (feverOp_) app().loop().remove(feverOp_, "game");
-        feverOp_ = nullptr;
+        round_.stop(feverOp_);
         if (aliveCount() == 0 && roundTimeOver_) completeRound();
         ballInPlay_ = false;
         stopRowTimer();
@@ -509,7 +476,7 @@ void BlockManager::onGame(const AppEvent& e) {
         DisplayMethods& dm = DisplayMethods::of(app());
         for (const Row& r : rows_)
             for (const BlockPtr& b : r.cells) {
-                if (!b || b->sleeping) continue;
+                if (!b || b->sleeping()) continue;
                 std::weak_ptr<Block> weak = b;
                 const std::uint64_t life = b->life();
                 dm.fadeOut(b, LOSE_FADE_MS, [weak, life] {

@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "controller/Block.hpp"
+#include "controller/GridScope.hpp"
 #include "framework/events/AppEvent.hpp"
 #include "framework/events/Manager.hpp"
 #include "framework/u.hpp"
@@ -109,9 +111,12 @@ public:
     bool feverRunning() const { return static_cast<bool>(feverOp_); }
     bool rowTimerRunning() const { return static_cast<bool>(rowTimerOp_); }
     const std::optional<std::string>& dyingKind() const { return dyingKind_; }
+    // The cell a block of the grid stands in, or last stood in before it left the rows;
+    // (0, 0) for a block the grid never placed.
+    Cell cellOf(const Block& b) const;
     // The entry a row was built from (0 for an empty row or a missing one).
     int entryOf(int row) const;
-    // Whether every block in cell (r, c) has row r and col c and stands in one cell only.
+    // Whether every block in cell (r, c) is known to stand in (r, c), and in one cell only.
     bool invariantHolds(std::string* why = nullptr) const;
 
 private:
@@ -143,7 +148,8 @@ private:
     void completeRound();
     void stop();
     void halt();
-    void cancelPending();
+    // Ends the generation: its work is cancelled, and so are the conversions under way.
+    void newGeneration();
     void listenBlocks();
     void unlistenBlocks();
     void onGame(const AppEvent& e);
@@ -167,10 +173,6 @@ private:
     void cancelConversions();
     template <class F>
     void eachNeighbour(int row, int col, std::initializer_list<Cell> offsets, F&& fn);
-    platform::TimerHandle areaTimer(double ms, std::function<void()> fn);
-    platform::TimerHandle gridTimer(double ms, std::function<void()> fn);
-    void trackTween(platform::TweenHandle h) { moves_.push_back(std::move(h)); }
-    std::function<void()> inGeneration(std::function<void()> fn);
 
     int episode() const;
     int round() const;
@@ -180,6 +182,7 @@ private:
     platform::GroupPtr group_;
     std::vector<Row> rows_;
     std::vector<BlockPtr> pool_;
+    std::unordered_map<const Block*, Cell> cells_;  // where each block of the pool stands
     std::vector<GridLevels::Entry> patterns_;
     int counter_ = 0;
     std::optional<LastEntry> last_;
@@ -191,15 +194,17 @@ private:
     bool refilling_ = false;
     int feverLeft_ = 0;
     std::optional<std::string> dyingKind_;
-    // Raised by every refill, stop and clean: deferred grid work armed before does nothing.
-    std::uint64_t generation_ = 0;
 
-    LoopOp slideOp_, rowTimerOp_, feverOp_;
-    std::vector<platform::TimerHandle> areaTimers_;  // pending area timers
-    std::vector<platform::TimerHandle> gridTimers_;  // splits, conversions, beams
-    std::vector<platform::TweenHandle> moves_;       // jumps and hops
+    LoopOp slideOp_, feverOp_;  // in the round
+    LoopOp rowTimerOp_;         // in the generation
+    // The round: from `init` to `clean` (the start voice, beams, jumps and hops, the slide,
+    // fever).
+    GridScope round_{app(), {&slideOp_, &feverOp_}};
+    // A generation of rows: ended by every refill, stop and clean (the start and refill
+    // rows' timer, the row timer, the warning, area effects, splits, conversions' steps).
+    GridScope generation_{app(), {&rowTimerOp_}};
     std::vector<std::shared_ptr<Conversion>> conversions_;
-    platform::TimerHandle warningTimer_, startTimer_, voiceTimer_;
+    platform::TimerHandle warningTimer_;  // the warning of the present row 7
     std::optional<int> warningChannel_;
     bool warningPaused_ = false;
     ListenerRef blockListener_, gameListener_;

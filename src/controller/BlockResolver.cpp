@@ -61,44 +61,21 @@ template <class F>
 void BlockManager::eachNeighbour(int row, int col, std::initializer_list<Cell> offsets, F&& fn) {
     for (const auto& [dr, dc] : offsets) {
         BlockPtr b = at(row + dr, col + dc);
-        if (b && b->alive) fn(b);
+        if (b && b->alive()) fn(b);
     }
-}
-
-std::function<void()> BlockManager::inGeneration(std::function<void()> fn) {
-    const std::uint64_t gen = generation_;
-    return [this, gen, fn = std::move(fn)] {
-        if (gen == generation_) fn();
-    };
-}
-
-platform::TimerHandle BlockManager::areaTimer(double ms, std::function<void()> fn) {
-    std::erase_if(areaTimers_, [](const platform::TimerHandle& t) { return !t.isActive(); });
-    auto h = app().engine().timers().performWithDelay(
-        ms, [fn = std::move(fn)](const platform::TimerEvent&) { fn(); });
-    areaTimers_.push_back(h);
-    return h;
-}
-
-platform::TimerHandle BlockManager::gridTimer(double ms, std::function<void()> fn) {
-    std::erase_if(gridTimers_, [](const platform::TimerHandle& t) { return !t.isActive(); });
-    auto h = app().engine().timers().performWithDelay(
-        ms, [fn = std::move(fn)](const platform::TimerEvent&) { fn(); });
-    gridTimers_.push_back(h);
-    return h;
 }
 
 // --- area effects ---------------------------------------------------------------------------
 
 void BlockManager::burnArea(std::optional<std::string> source, int row, int col) {
-    areaTimer(BURN_AREA_MS, [this, source, row, col] {
+    generation_.after(BURN_AREA_MS, [this, source, row, col] {
         eachNeighbour(row, col, BURN_ORDER, [&](const BlockPtr& b) { b->burn(source); });
     });
 }
 
 void BlockManager::destroyArea(std::optional<std::string> source, int row, int col,
                                std::optional<platform::Point> where) {
-    areaTimer(DESTROY_AREA_MS, [this, source, row, col, where] {
+    generation_.after(DESTROY_AREA_MS, [this, source, row, col, where] {
         Block::playOnFreeChannel(app(), "sfx/explode.mp3");
         eachNeighbour(row, col, BLAST_ORDER, [&](const BlockPtr& b) { b->explode(source); });
         if (where) ringAtFront(app(), where->x, where->y);
@@ -110,7 +87,7 @@ void BlockManager::destroyArea(std::optional<std::string> source, int row, int c
 void BlockManager::onBlock(const AppEvent& e) {
     BlockPtr target = e.target.as<Block>();
     if (!target) return;
-    const int r = target->row, c = target->col;
+    const auto [r, c] = cellOf(*target);
     if (e.is(BLOCK.dead) || e.is(BLOCK.expired)) {
         deathSteps(target, e);
     } else if (e.is(BLOCK.burnArea)) {
@@ -122,27 +99,27 @@ void BlockManager::onBlock(const AppEvent& e) {
     } else if (e.is(BLOCK.redCloud)) {
         Block::playOnFreeChannel(app(), "sfx/explode.mp3");
         for (int dc : {-1, 1})
-            if (BlockPtr b = at(r, c + dc); b && b->alive) b->explode("redCloud");
+            if (BlockPtr b = at(r, c + dc); b && b->alive()) b->explode("redCloud");
     } else if (e.is(BLOCK.unoCloud)) {
         Block::playOnFreeChannel(app(), "sfx/explode.mp3");
         const int dc = target->direction == "right" ? -1 : 1;
-        if (BlockPtr b = at(r, c + dc); b && b->alive) b->explode("unoCloud");
+        if (BlockPtr b = at(r, c + dc); b && b->alive()) b->explode("unoCloud");
     } else if (e.is(BLOCK.ogreBeam)) {
         std::weak_ptr<Block> ogre = target;
-        gridTimer(BEAM_MS, [this, ogre, r, c] {
+        round_.after(BEAM_MS, [this, ogre, r, c] {
             const BlockPtr o = ogre.lock();
-            const int row = o ? o->row : r, col = o ? o->col : c;
+            const auto [row, col] = o ? cellOf(*o) : Cell{r, c};
             for (int d = 1; d <= GRID_COLUMNS; ++d)
                 for (int side : {col - d, col + d})
-                    if (BlockPtr b = at(row, side); b && b->alive) b->burn("ogreBeam");
+                    if (BlockPtr b = at(row, side); b && b->alive()) b->burn("ogreBeam");
         });
     } else if (e.is(BLOCK.skullBeam)) {
         std::weak_ptr<Block> skull = target;
-        gridTimer(BEAM_MS, [this, skull, c] {
+        round_.after(BEAM_MS, [this, skull, c] {
             const BlockPtr s = skull.lock();
-            const int col = s ? s->col : c;
+            const int col = s ? cellOf(*s).second : c;
             for (int row = static_cast<int>(rows_.size()); row >= 1; --row)
-                if (BlockPtr b = at(row, col); b && b->alive && b->isVisible)
+                if (BlockPtr b = at(row, col); b && b->alive() && b->isVisible)
                     b->burn("skullBeam");
         });
     } else if (e.is(BLOCK.zombify)) {
@@ -160,7 +137,7 @@ void BlockManager::deathSteps(const BlockPtr& target, const AppEvent& e) {
     const std::string kind = target->blockType;
     const std::optional<std::string> outer = dyingKind_;
     dyingKind_ = kind;
-    const int r = target->row, c = target->col;
+    const auto [r, c] = cellOf(*target);
     const bool fall = textField(e, "type") == std::optional<std::string>("penalty");
     // An empty timed glass only frees its cell: no blast, no split.
     const bool empty = e.is(BLOCK.expired);
@@ -175,7 +152,7 @@ void BlockManager::deathSteps(const BlockPtr& target, const AppEvent& e) {
     if (r >= WARNING_ROW && !rows_.empty()) {
         const Row& last = rows_.back();
         const bool anyAlive = std::any_of(last.cells.begin(), last.cells.end(),
-                                          [](const BlockPtr& b) { return b && b->alive; });
+                                          [](const BlockPtr& b) { return b && b->alive(); });
         if (!anyAlive) {
             stopWarningSound();
             rows_.pop_back();
@@ -200,7 +177,7 @@ void BlockManager::deathSteps(const BlockPtr& target, const AppEvent& e) {
             destroyArea("Robot", r, c);
         } else if (powerup && target->powerupType == PowerupType::Bomb) {
             ringAtFront(app(), target->x, target->y);
-            areaTimer(DESTROY_AREA_MS, [this, r, c] {
+            generation_.after(DESTROY_AREA_MS, [this, r, c] {
                 Block::playOnFreeChannel(app(), "sfx/explode.mp3");
                 eachNeighbour(r, c, BOMB_POWERUP_ORDER,
                               [](const BlockPtr& b) { b->explode("BombPowerup"); });
@@ -208,7 +185,7 @@ void BlockManager::deathSteps(const BlockPtr& target, const AppEvent& e) {
         } else if (kind == "Splitter") {
             Block::playOnFreeChannel(app(), "sfx/splitter.mp3");
             const double x = target->x, y = target->y;
-            gridTimer(SPLIT_MS, inGeneration([this, r, c, x, y] { split(r, c, x, y); }));
+            generation_.after(SPLIT_MS, [this, r, c, x, y] { split(r, c, x, y); });
         }
     }
 
@@ -257,11 +234,9 @@ void BlockManager::split(int row, int col, double x, double y) {
         if (group_) group_->insert(single);
         single->body()->setActive(false);
         single->jumping = true;
-        single->tx = columnX(c);
-        single->ty = rowY(r);
         rows_[static_cast<std::size_t>(r - 1)].cells[static_cast<std::size_t>(c - 1)] = single;
         platform::TweenParams p;
-        p.set(platform::Prop::X, single->tx).set(platform::Prop::Y, single->ty);
+        p.set(platform::Prop::X, columnX(c)).set(platform::Prop::Y, rowY(r));
         p.time = JUMP_MS;
         p.easing = platform::easing::inQuad;
         std::weak_ptr<Block> weak = single;
@@ -271,16 +246,16 @@ void BlockManager::split(int row, int col, double x, double y) {
             if (!b || b->life() != life || b->cleaned()) return;
             b->cx = b->x;
             b->cy = b->y;
-            if (b->alive) b->body()->setActive(true);
+            if (b->alive()) b->body()->setActive(true);
             gateOpen_ = true;
             b->jumping = false;
         };
-        trackTween(Transition::of(app()).to(single, std::move(p)));
+        round_.track(Transition::of(app()).to(single, std::move(p)));
     }
 }
 
 void BlockManager::findEmpty(const BlockPtr& target, const std::string& type) {
-    const int r = target->row, c = target->col;
+    const auto [r, c] = cellOf(*target);
     if (r >= WARNING_ROW || at(r, c) != target) return;
     std::vector<Cell> cells = emptyCells(std::nullopt);
     const bool spider = type == "spider";
@@ -299,8 +274,7 @@ void BlockManager::findEmpty(const BlockPtr& target, const std::string& type) {
                 break;
             }
     const double fromX = target->x, fromY = target->y;
-    target->row = r2;
-    target->col = c2;
+    cells_[target.get()] = {r2, c2};
     target->place(columnX(c2), y);
     rows_[static_cast<std::size_t>(r2 - 1)].cells[static_cast<std::size_t>(c2 - 1)] = target;
     target->cy = y;
@@ -325,7 +299,7 @@ void BlockManager::findEmpty(const BlockPtr& target, const std::string& type) {
         if (b && b->life() == life && !b->cleaned()) b->body()->setSensor(false);
         gateOpen_ = true;
     };
-    trackTween(Transition::of(app()).to(target, std::move(p)));
+    round_.track(Transition::of(app()).to(target, std::move(p)));
 }
 
 // --- zombie conversions -----------------------------------------------------------------------
@@ -333,8 +307,8 @@ void BlockManager::findEmpty(const BlockPtr& target, const std::string& type) {
 void BlockManager::startConversion(const BlockPtr& z) {
     std::shared_ptr<InfectableBlock> victim;
     for (const auto& [dr, dc] : ZOMBIE_ORDER) {
-        BlockPtr b = at(z->row + dr, z->col + dc);
-        if (!b || !b->alive || b->transforming || b->blockType == "Powerup" ||
+        BlockPtr b = at(cellOf(*z).first + dr, cellOf(*z).second + dc);
+        if (!b || !b->alive() || b->transforming || b->blockType == "Powerup" ||
             b->blockType == "Zombie")
             continue;
         if (auto inf = std::dynamic_pointer_cast<InfectableBlock>(b)) {
@@ -348,7 +322,7 @@ void BlockManager::startConversion(const BlockPtr& z) {
     cv->zombie = z;
     cv->victimLife = victim->life();
     cv->zombieLife = z->life();
-    cv->generation = generation_;
+    cv->generation = generation_.number();
     cv->isMouth = victim->blockType == "Mouth";
     conversions_.push_back(cv);
     victim->transforming = true;
@@ -371,9 +345,9 @@ void BlockManager::startConversion(const BlockPtr& z) {
     // Still the victim's life, in the grid of its start, and not given up.
     auto current = [this, weakCv]() -> std::shared_ptr<Conversion> {
         auto c = weakCv.lock();
-        if (!c || c->done || c->generation != generation_) return nullptr;
+        if (!c || c->done || c->generation != generation_.number()) return nullptr;
         auto v = c->victim.lock();
-        if (!v || v->life() != c->victimLife || !v->alive || v->cleaned()) {
+        if (!v || v->life() != c->victimLife || !v->alive() || v->cleaned()) {
             endConversion(c, false);
             return nullptr;
         }
@@ -385,28 +359,26 @@ void BlockManager::startConversion(const BlockPtr& z) {
         auto v = std::dynamic_pointer_cast<InfectableBlock>(c->victim.lock());
         v->beginZombie();
         Audio::of(app()).playSFX("sfx/zombify.mp3");
-        c->timer = gridTimer(INFECT_MS, [this, current] {
+        c->timer = generation_.after(INFECT_MS, [this, current] {
             auto k = current();
             if (!k) return;
             // Wait for the first frame in which the rows stand still.
-            k->wait = Loop::operation([this, current](const platform::FrameEvent&) {
+            generation_.start(k->wait, [this, current](const platform::FrameEvent&) {
                 if (rowsMoving_) return;
                 if (auto m = current()) convert(m);
             });
-            app().loop().add(k->wait, "game");
         });
     };
     if (cv->isMouth) {
         victim->spit();
-        cv->timer = gridTimer(MOUTH_MS, infect);
+        cv->timer = generation_.after(MOUTH_MS, infect);
     } else {
         infect();
     }
 }
 
 void BlockManager::convert(const std::shared_ptr<Conversion>& cv) {
-    if (cv->wait) app().loop().remove(cv->wait, "game");
-    cv->wait = nullptr;
+    generation_.stop(cv->wait);
     gateOpen_ = false;
     cv->committed = true;
     auto v = std::dynamic_pointer_cast<InfectableBlock>(cv->victim.lock());
@@ -414,17 +386,17 @@ void BlockManager::convert(const std::shared_ptr<Conversion>& cv) {
     v->parkedHook = nullptr;
     if (auto z = cv->zombie.lock(); z && z->life() == cv->zombieLife) z->cancelZombie = nullptr;
     v->zombify();
-    cv->timer = gridTimer(CLOUD_MS, [this, cv] {
-        if (cv->generation != generation_ || cv->done) return;
+    cv->timer = generation_.after(CLOUD_MS, [this, cv] {
+        if (cv->generation != generation_.number() || cv->done) return;
         BlockPtr victim = cv->victim.lock();
         // The victim must still be the block of its cell, in its life and alive.
-        if (!victim || victim->life() != cv->victimLife || !victim->alive ||
-            at(victim->row, victim->col) != victim) {
+        if (!victim || victim->life() != cv->victimLife || !victim->alive() ||
+            at(cellOf(*victim).first, cellOf(*victim).second) != victim) {
             endConversion(cv, true);
             return;
         }
         if (cv->isMouth) victim->spit();
-        const int r = victim->row, c = victim->col;
+        const auto [r, c] = cellOf(*victim);
         BlockPtr zombie = makeBlock("Zombie", r, c, victim->x, victim->y);
         zombie->cy = victim->cy;
         rows_[static_cast<std::size_t>(r - 1)].cells[static_cast<std::size_t>(c - 1)] = zombie;
@@ -438,8 +410,7 @@ void BlockManager::endConversion(const std::shared_ptr<Conversion>& cv, bool ope
     if (cv->done) return;
     cv->done = true;
     cv->timer.cancel();
-    if (cv->wait) app().loop().remove(cv->wait, "game");
-    cv->wait = nullptr;
+    generation_.stop(cv->wait);
     if (auto v = cv->victim.lock(); v && v->life() == cv->victimLife) {
         v->transforming = false;
         v->cancelZombie = nullptr;

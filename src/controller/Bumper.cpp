@@ -1,6 +1,7 @@
 #include "controller/Bumper.hpp"
 
 #include "controller/BallContacts.hpp"
+#include "controller/GameGroup.hpp"
 #include "events.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"
@@ -17,7 +18,6 @@ namespace iq {
 using platform::Prop;
 
 namespace {
-constexpr const char* GAME_GROUP = "game";
 }
 
 Bumper::~Bumper() = default;

@@ -8,6 +8,7 @@
 #include "controller/Block.hpp"
 #include "controller/BlockManager.hpp"
 #include "controller/Bumper.hpp"
+#include "controller/GameGroup.hpp"
 #include "controller/Hud.hpp"
 #include "controller/InfoPopup.hpp"
 #include "controller/Lines.hpp"
@@ -51,7 +52,11 @@ int shakeReach(int i) {
 
 }  // namespace
 
-Game::Game(App& app) : app_(app) {
+void RunState::paused(bool p) { app_.data().set("paused", Value(p)); }
+void RunState::feverOff() { app_.data().set("fever", Value(false)); }
+void RunState::slowMotion(bool on) { app_.data().set("slowmo", Value(on)); }
+
+Game::Game(App& app) : app_(app), run_(app) {
     // Their listeners go first on the bus, before anything a run adds.
     ScoreManager::of(app);
     Popup::of(app);
@@ -78,16 +83,13 @@ void Game::renderLater(double ms, const std::string& scene) {
     after(ms, [this, scene] { View::of(app_).render(scene, true); });
 }
 
-void Game::setPaused(bool p) { app_.data().set("paused", Value(p)); }
-
 bool Game::firstRoundOfEpisode1() const {
     const Inventory& inv = app_.inventory();
     return inv.number("episode") == 1 && inv.number("round") == 1;
 }
 
 void Game::installHooks() {
-    if (hooked_) return;
-    hooked_ = true;
+    if (!hooks_.empty()) return;
     platform::Input& input = app_.engine().input();
     const auto id = input.addSystemListener([this](const platform::SystemEvent& e) {
         if (e.type == platform::Lifecycle::Suspend) app_.manager().dispatchEvent(GAME.pause);
@@ -101,22 +103,65 @@ void Game::installHooks() {
     hooks_.defer([this] { clearNavButton(app_); });
 }
 
-void Game::removeHooks() {
-    hooks_.clear();
-    hooked_ = false;
+void Game::removeHooks() { hooks_.clear(); }
+
+// --- freezing and thawing play ------------------------------------------------------------------
+
+void Game::freeze(Stop how) {
+    if (how != Stop::Card) run_.active = false;
+    removeHooks();
+    Lines& lines = Lines::of(app_);
+    BallManager& balls = BallManager::of(app_);
+    if (how == Stop::Pause || how == Stop::Card) {
+        lines.hide();
+        // The slow motion's ten seconds stand still behind the pause screen, not behind a card.
+        if (how == Stop::Pause && slowmo_) slowmo_->pause();
+        world(app_).pause();
+        app_.loop().pause(GAME_GROUP);
+        balls.pause();
+    } else {
+        lines.clean();
+        // The fallen row's balls fly on without contacts; the world stops with the black.
+        if (how == Stop::Penalty) {
+            balls.pause();
+        } else {
+            balls.remove();
+            world(app_).pause();
+        }
+        app_.loop().kill(GAME_GROUP);
+    }
+    run_.paused(true);
+}
+
+void Game::inputBack() {
+    installHooks();
+    Lines::of(app_).show();
+}
+
+void Game::thaw(Stop how) {
+    // A closed card clears "paused" at once; after the pause screen it stays until the launch
+    // when no ball is in play.
+    if (how == Stop::Card || run_.ballInPlay) run_.paused(false);
+    world(app_).start();
+    app_.loop().resume(GAME_GROUP);
+    BallManager::of(app_).resume();
+    if (run_.ballInPlay) {
+        Lines::of(app_).start();
+        if (slowmo_ && slowmo_->isPaused()) slowmo_->resume();
+    }
 }
 
 // --- the run ----------------------------------------------------------------------------------
 
 void Game::runReset() {
     Inventory& inv = app_.inventory();
-    app_.data().set("fever", Value(false));
+    run_.feverOff();
     inv.add("score", 0, true);
     inv.add("lives", START_LIVES, true);
     inv.add("round", 1, true);
     for (const char* key : {"feverEntered", "comboValue", "episodePoints", "baseScore"})
         inv.add(key, 0, true);
-    ballInPlay_ = false;
+    run_.ballInPlay = false;
 }
 
 void Game::onRender(const AppEvent& e) {
@@ -126,7 +171,7 @@ void Game::onRender(const AppEvent& e) {
 void Game::init(int firstRound) {
     Display& d = Display::of(app_);
     world(app_).start();
-    active_ = true;
+    run_.active = true;
 
     field_ = d.newGroup();
     field_->name = "field";
@@ -151,7 +196,7 @@ void Game::init(int firstRound) {
     world(app_).setTimeStep(-1);
     BallManager::of(app_).init(play_);
     BlockManager::of(app_).init(play_);
-    app_.loop().resume(GROUP);
+    app_.loop().resume(GAME_GROUP);
     placeFixtures();
 
     hud_ = std::make_shared<Hud>(app_, static_cast<int>(app_.inventory().number("episode")));
@@ -201,16 +246,16 @@ void Game::onGame(const AppEvent& e) {
 }
 
 void Game::roundStart() {
-    active_ = true;
-    pending_ = false;
+    run_.active = true;
+    run_.pending = false;
     livesAtStart_ = static_cast<int>(app_.inventory().getLives());
     installHooks();
     app_.state().set("lives", Value(livesAtStart_));
 }
 
 void Game::launch() {
-    setPaused(false);
-    ballInPlay_ = true;
+    run_.paused(false);
+    run_.ballInPlay = true;
     if (firstRoundOfEpisode1()) {
         tutorial_.clear();
         app_.manager().listen(tutorial_, TUTORIAL, [this](const AppEvent& e) {
@@ -224,59 +269,50 @@ void Game::launch() {
         });
         return;
     }
-    if (active_) Lines::of(app_).start();
+    if (run_.active) Lines::of(app_).start();
 }
 
 void Game::lifeLost() {
-    setPaused(true);
+    run_.paused(true);
     if (app_.inventory().getLives() <= 0) {
-        active_ = false;
+        run_.active = false;
         app_.manager().dispatchEvent(GAME.lose);
-        BallManager::of(app_).remove();
-        app_.loop().kill(GROUP);
-        Lines::of(app_).clean();
-        world(app_).pause();
-        removeHooks();
+        freeze(Stop::GameOver);
         renderLater(GAME_OVER_SCREEN_MS, "gameOver");
     } else {
         Lines::of(app_).reset();
         endSlowMotion(true);
     }
-    app_.data().set("fever", Value(false));
-    ballInPlay_ = false;
+    run_.feverOff();
+    run_.ballInPlay = false;
 }
 
 void Game::roundCompleteHeard() {
-    pending_ = true;
-    if (active_) completeRound();
+    run_.pending = true;
+    if (run_.active) completeRound();
 }
 
 void Game::completeRound() {
-    pending_ = false;
-    active_ = false;
+    run_.pending = false;
+    run_.active = false;
     shake();
-    removeHooks();
-    setPaused(true);
-    BallManager::of(app_).remove();
-    Lines::of(app_).clean();
-    world(app_).pause();
-    app_.loop().kill(GROUP);
+    freeze(Stop::RoundWon);
     BlockManager::of(app_).roundComplete();
-    ballInPlay_ = false;
+    run_.ballInPlay = false;
     // Won as the last ball fell out with lives left, the ball manager serves the next ball
     // right after this; it has no place over the round-complete screen.
     after(0, [this] {
         BallManager& balls = BallManager::of(app_);
-        if (!active_ && !balls.launched() && !balls.balls().empty()) balls.clean();
+        if (!run_.active && !balls.launched() && !balls.balls().empty()) balls.clean();
     });
     renderLater(ROUND_COMPLETE_SCREEN_MS, "roundComplete");
-    app_.data().set("fever", Value(false));
+    run_.feverOff();
 }
 
 void Game::nextRound() {
     app_.inventory().add("round", 1);
     reset();
-    pending_ = false;
+    run_.pending = false;
     const Inventory& inv = app_.inventory();
     if (inv.number("episode") == 1 && inv.number("round") == 2) Bumper::create(app_, play_, false);
     app_.manager().dispatchEvent(AppEvent(GAME.startRound).with(FIELD.value, inv.number("round")));
@@ -290,11 +326,10 @@ void Game::replay() {
 }
 
 void Game::penaltyRestart(const Value& blocks) {
-    active_ = false;
-    removeHooks();
+    run_.active = false;
     world(app_).setTimeStep(PENALTY_STEP);
-    app_.data().set("slowmo", Value(true));
-    app_.loop().timescale(GROUP, PENALTY_SCALE);
+    run_.slowMotion(true);
+    app_.loop().timescale(GAME_GROUP, PENALTY_SCALE);
     Audio::of(app_).crossFadeBackground(DRAMATIC_FALL);
 
     Display& d = Display::of(app_);
@@ -314,16 +349,13 @@ void Game::penaltyRestart(const Value& blocks) {
         }
     }
 
-    setPaused(true);
-    Lines::of(app_).clean();
     // Nothing can be launched while the round starts again: the aim touch goes until the
     // new round's ball is ready (the reset serves it). Balls in flight fly on, harmless: the
     // ball manager took their contacts away.
-    BallManager::of(app_).pause();
+    freeze(Stop::Penalty);
     BlockManager::of(app_).roundComplete();
-    app_.loop().kill(GROUP);
-    ballInPlay_ = false;
-    app_.data().set("fever", Value(false));
+    run_.ballInPlay = false;
+    run_.feverOff();
 
     std::weak_ptr<platform::DisplayObject> weakBlack = black;
     after(PENALTY_FADE_AT_MS, [this, weakBlack] {
@@ -349,10 +381,7 @@ void Game::penaltyRestart(const Value& blocks) {
 // --- pause and resume ------------------------------------------------------------------------
 
 void Game::pauseHeard() {
-    if (!active_) return;
-    active_ = false;
-    removeHooks();
-    Lines::of(app_).hide();
+    if (!run_.active) return;
     pause();
     resumeTimer_.cancel();
     platform::TweenParams out;
@@ -362,18 +391,13 @@ void Game::pauseHeard() {
 }
 
 void Game::pause() {
-    if (slowmo_) slowmo_->pause();
-    world(app_).pause();
-    app_.loop().pause(GROUP);
-    BallManager::of(app_).pause();
-    setPaused(true);
+    freeze(Stop::Pause);
     renderLater(PAUSE_SCREEN_MS, "pause");
 }
 
 void Game::resumeHeard() {
-    active_ = true;
-    installHooks();
-    Lines::of(app_).show();
+    run_.active = true;
+    inputBack();
     app_.data().set("scene", Value("episode"));
     platform::TweenParams in;
     in.set(platform::Prop::Alpha, 1);
@@ -382,20 +406,11 @@ void Game::resumeHeard() {
     resumeTimer_.cancel();
     resumeTimer_ = after(RESUME_MS, [this] {
         resume();
-        if (pending_) completeRound();
+        if (run_.pending) completeRound();
     });
 }
 
-void Game::resume() {
-    world(app_).start();
-    BallManager::of(app_).resume();
-    if (ballInPlay_) {
-        setPaused(false);
-        Lines::of(app_).start();
-        if (slowmo_) slowmo_->resume();
-    }
-    app_.loop().resume(GROUP);
-}
+void Game::resume() { thaw(Stop::Pause); }
 
 // --- explanation cards --------------------------------------------------------------------
 
@@ -404,26 +419,13 @@ void Game::onInfo(const AppEvent& e) {
 }
 
 void Game::explanation(const std::string& phase) {
-    world(app_).pause();
-    app_.loop().pause(GROUP);
-    setPaused(true);
-    removeHooks();
-    Lines::of(app_).hide();
     resumeTimer_.cancel();
-    BallManager::of(app_).pause();
+    freeze(Stop::Card);
     const bool hud = phase == INFO.hud.phase;
     app_.data().set(hud ? "hudShown" : "feverShown", Value(true));
     card_ = InfoPopup::open(app_, hud ? "Hud Explanation" : "Fever Explanation", [this] {
-        setPaused(false);
-        world(app_).start();
-        app_.loop().resume(GROUP);
-        Lines::of(app_).show();
-        installHooks();
-        BallManager::of(app_).resume();
-        if (ballInPlay_) {
-            Lines::of(app_).start();
-            if (slowmo_ && slowmo_->isPaused()) slowmo_->resume();
-        }
+        inputBack();
+        thaw(Stop::Card);
     });
 }
 
@@ -439,25 +441,25 @@ void Game::onPowerup(const AppEvent& e) {
 void Game::slowMotionBegins() {
     if (!slowmo_) {
         world(app_).setTimeStep(SLOWMO_STEP);
-        app_.data().set("slowmo", Value(true));
-        app_.loop().timescale(GROUP, 0.5);
+        run_.slowMotion(true);
+        app_.loop().timescale(GAME_GROUP, 0.5);
     } else {
         slowmo_->cancel();
     }
     // When the 10 s are over, slow motion waits for a ball on its way up.
     slowmo_ = app_.engine().timers().performWithDelay(SLOWMO_MS, [this](const platform::TimerEvent&) {
-        app_.loop().remove(slowmoCheck_, GROUP);
-        app_.loop().add(slowmoCheck_, GROUP);
+        app_.loop().remove(slowmoCheck_, GAME_GROUP);
+        app_.loop().add(slowmoCheck_, GAME_GROUP);
     });
 }
 
 void Game::endSlowMotion(bool /*forced*/) {
-    app_.loop().remove(slowmoCheck_, GROUP);
-    app_.loop().timescale(GROUP, 1);
+    app_.loop().remove(slowmoCheck_, GAME_GROUP);
+    app_.loop().timescale(GAME_GROUP, 1);
     world(app_).setTimeStep(-1);
     if (slowmo_) slowmo_->cancel();
     slowmo_.reset();
-    app_.data().set("slowmo", Value(false));
+    run_.slowMotion(false);
 }
 
 // --- the shake ---------------------------------------------------------------------------------
@@ -493,22 +495,22 @@ void Game::reset() {
     BallManager::of(app_).reset();
     world(app_).setGravity(0, 0);
     world(app_).start();
-    pending_ = false;
+    run_.pending = false;
     Inventory& inv = app_.inventory();
     for (const char* key : {"score", "feverEntered", "comboValue"}) inv.add(key, 0, true);
-    active_ = true;
+    run_.active = true;
     endSlowMotion(true);
 }
 
 void Game::clean() {
-    setPaused(false);
+    run_.paused(false);
     endSlowMotion(true);
     listeners_.clear();
     removeHooks();
     tutorial_.clear();
     Lines::of(app_).clean();
     if (hud_) hud_->clean();
-    active_ = true;
+    run_.active = true;
     BallManager::of(app_).clean();
     BlockManager::of(app_).clean();
     timers_.clear();

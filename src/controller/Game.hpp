@@ -28,9 +28,30 @@ class Hud;
 class Wall;
 class InfoPopup;
 
+// A run's state: what play is doing, and the flags of the store the blocks, the balls and
+// the HUD read, which only it writes.
+class RunState {
+public:
+    explicit RunState(App& app) : app_(app) {}
+
+    bool active = true;       // play answers the player: no pause screen, not over
+    bool pending = false;     // a round complete heard while not active, carried out on resume
+    bool ballInPlay = false;  // launched and not yet lost
+
+    void paused(bool p);        // "paused"
+    void feverOff();            // "fever"
+    void slowMotion(bool on);   // "slowmo"
+
+private:
+    App& app_;
+};
+
+// How play stops: held by the pause screen or an explanation card (and thawed again), or
+// ended by a lost game, a won round or the penalty fall (until the next round's reset).
+enum class Stop { Pause, Card, GameOver, RoundWon, Penalty };
+
 class Game : public Object {
 public:
-    static constexpr const char* GROUP = "game";
     static constexpr int START_LIVES = 10;
     static constexpr double SLOWMO_MS = 10000;
     static constexpr double SLOWMO_STEP = 0.015;
@@ -56,17 +77,19 @@ public:
     void init(int firstRound = 1);
     // The `episode` scene hands over the objects it built.
     void onRender(const AppEvent& e);
+    // The pause screen: play frozen, the screen rendered 300 ms later.
     void pause();
+    // Play back after the pause screen (the player's input came back with its resume).
     void resume();
     void reset();
     void clean();
 
     // --- state, for tests and the autopilot ------------------------------------------------
     bool running() const { return static_cast<bool>(field_); }
-    bool active() const { return active_; }
-    bool completionPending() const { return pending_; }
-    bool ballInPlay() const { return ballInPlay_; }
-    bool hooksInstalled() const { return hooked_; }
+    bool active() const { return run_.active; }
+    bool completionPending() const { return run_.pending; }
+    bool ballInPlay() const { return run_.ballInPlay; }
+    bool hooksInstalled() const { return !hooks_.empty(); }
     int livesAtRoundStart() const { return livesAtStart_; }
     bool slowMotion() const { return slowmo_.has_value(); }
     const platform::GroupPtr& field() const { return field_; }
@@ -95,20 +118,26 @@ private:
     void slowMotionBegins();
     void endSlowMotion(bool forced);
     void shake();
+    // The one place play is frozen and thawed: the world, the game's frame group, the balls,
+    // the lines, the hooks and "paused".
+    void freeze(Stop how);
+    // The player's input back (the hooks, the lines shown), then play itself (Pause or Card);
+    // the pause screen gives input back 1.4 s before play.
+    void inputBack();
+    void thaw(Stop how);
     void installHooks();
     void removeHooks();
     void placeFixtures();
     void renderLater(double ms, const std::string& scene);
     platform::TimerHandle after(double ms, std::function<void()> fn);
     bool firstRoundOfEpisode1() const;
-    void setPaused(bool p);
 
     App& app_;
     Scope listeners_;  // game, info, powerup
     Scope hooks_;      // the suspend listener and the back key
     Scope tutorial_;
     Scope timers_;     // delayed renders, the restart's steps
-    bool hooked_ = false;
+    RunState run_;
 
     platform::GroupPtr field_, play_;
     double origX_ = 0, origY_ = 0;
@@ -119,10 +148,6 @@ private:
     platform::TimerHandle resumeTimer_;
     LoopOp slowmoCheck_;
     std::weak_ptr<InfoPopup> card_;
-
-    bool active_ = true;
-    bool pending_ = false;
-    bool ballInPlay_ = false;
     int livesAtStart_ = START_LIVES;
 };
 

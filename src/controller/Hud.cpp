@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "KeyRouter.hpp"
+#include "controller/GameGroup.hpp"
 #include "events.hpp"
 #include "framework/core/Constants.hpp"
 #include "framework/core/Data.hpp"
@@ -246,13 +247,13 @@ void Hud::onInventory(const AppEvent& e) {
 
 void Hud::addTimer() {
     Loop& loop = app_.loop();
-    loop.remove(timer_, GROUP);
-    loop.add(timer_, GROUP);
+    loop.remove(timer_, GAME_GROUP);
+    loop.add(timer_, GAME_GROUP);
     timerOn_ = true;
 }
 
 void Hud::removeTimer() {
-    app_.loop().remove(timer_, GROUP);
+    app_.loop().remove(timer_, GAME_GROUP);
     timerOn_ = false;
 }
 
@@ -312,13 +313,13 @@ void Hud::spark() {
 
 void Hud::startHeartbeat() {
     Loop& loop = app_.loop();
-    loop.remove(heartbeat_, GROUP);
-    loop.add(heartbeat_, GROUP);
+    loop.remove(heartbeat_, GAME_GROUP);
+    loop.add(heartbeat_, GAME_GROUP);
     heartbeatOn_ = true;
 }
 
 void Hud::stopHeartbeat() {
-    app_.loop().remove(heartbeat_, GROUP);
+    app_.loop().remove(heartbeat_, GAME_GROUP);
     heartbeatOn_ = false;
 }
 

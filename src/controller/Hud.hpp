@@ -21,7 +21,6 @@ class ProgressBarPiece;
 
 class Hud : public Object {
 public:
-    static constexpr const char* GROUP = "game";
     static constexpr double MARGIN = 0.85 * 15;  // the marker stops this short of the end
     static constexpr double SLIDE_DELAY_MS = 700;
     static constexpr double SLIDE_MS = 400;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "controller/BallContacts.hpp"
+#include "controller/GameGroup.hpp"
 #include "events.hpp"
 #include "framework/display/Display.hpp"
 #include "framework/display/DisplayMethods.hpp"
@@ -22,7 +23,6 @@ using platform::Prop;
 
 namespace {
 constexpr const char* KEY = "Lines";
-constexpr const char* GAME_GROUP = "game";
 constexpr double DEG = 180.0 / std::numbers::pi;
 }  // namespace
 

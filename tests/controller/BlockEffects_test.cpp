@@ -22,7 +22,7 @@ TEST(BlockEffectsTest, ABurningBrickDiesAfter650msWithItsSourceAndIsParkedAfter1
     f.frames();
     const auto start = f.engine->clock().frame();
     b->burn("ogreBeam");
-    EXPECT_FALSE(b->alive);
+    EXPECT_FALSE(b->alive());
     EXPECT_EQ(b->overlayKind(), "burn");
     EXPECT_TRUE(b->body()->isActive()) << "switched off 1 ms later, outside the contact";
     f.frames(2);
@@ -38,9 +38,9 @@ TEST(BlockEffectsTest, ABurningBrickDiesAfter650msWithItsSourceAndIsParkedAfter1
     EXPECT_EQ(dead.text("source"), "ogreBeam");
     EXPECT_EQ(dead.text("blockType"), "Brick");
     EXPECT_TRUE(b->picture()->part("smoke")->isVisible);
-    EXPECT_FALSE(b->sleeping);
+    EXPECT_FALSE(b->sleeping());
     f.ms(610);
-    EXPECT_TRUE(b->sleeping);
+    EXPECT_TRUE(b->sleeping());
     EXPECT_EQ(f.deaths().size(), 1u);
 }
 
@@ -50,7 +50,7 @@ TEST(BlockEffectsTest, AcidBlowsTheBlockUpAfter100msAndAnAreaInBetweenKillsItOnc
         GridFixture f;
         BlockPtr b = f.block("Brown");
         b->acidify();
-        EXPECT_TRUE(b->alive) << "still alive and counted while it dissolves";
+        EXPECT_TRUE(b->alive()) << "still alive and counted while it dissolves";
         EXPECT_EQ(b->overlayKind(), "acidify");
         EXPECT_FALSE(b->listening());
         f.frames(1);
@@ -74,7 +74,7 @@ TEST(BlockEffectsTest, AShockShowsForHalfASecondAndTheBlockKeepsItsHits) {
     EXPECT_EQ(b->overlayKind(), "shock");
     f.ms(100);
     EXPECT_EQ(b->overlay, nullptr);
-    EXPECT_TRUE(b->alive);
+    EXPECT_TRUE(b->alive());
     EXPECT_EQ(b->hitsLeft(), 4);
 }
 
@@ -137,7 +137,7 @@ TEST(BlockEffectsTest, TheWarningShakesWithinAPixelFor300CountedFramesThenHopsAn
     EXPECT_FALSE(f.deaths()[0].fields.has("source"));
     EXPECT_LT(b->y, before + 1) << "it hopped up first";
     f.ms(3100);
-    EXPECT_TRUE(b->sleeping);
+    EXPECT_TRUE(b->sleeping());
     EXPECT_EQ(f.app->loop().size(), 0u);
 }
 

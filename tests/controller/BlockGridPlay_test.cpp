@@ -39,13 +39,13 @@ struct Grid : GridFixture {
     void killAll() {
         for (int r = 1; r <= static_cast<int>(grid().rows().size()); ++r)
             for (int c = 1; c <= GRID_COLUMNS; ++c)
-                if (BlockPtr b = grid().at(r, c); b && b->alive) b->explode();
+                if (BlockPtr b = grid().at(r, c); b && b->alive()) b->explode();
     }
     // Kills living blocks, from the top, until n are left.
     void killDownTo(int n) {
         for (int r = 1; r <= static_cast<int>(grid().rows().size()); ++r)
             for (int c = 1; c <= GRID_COLUMNS; ++c)
-                if (BlockPtr b = grid().at(r, c); b && b->alive && grid().aliveCount() > n)
+                if (BlockPtr b = grid().at(r, c); b && b->alive() && grid().aliveCount() > n)
                     b->explode();
     }
 };
@@ -84,7 +84,7 @@ TEST(BlockGridPlayTest, RowSevenIsWarnedAfter200msAndARowPushedToEightFallsAndRe
                 EXPECT_FALSE(b->listening()) << "balls hit nothing until the round is made anew";
             }
     g.frames(100);
-    EXPECT_TRUE(warnedBrown->sleeping) << "parked at the end of its fall";
+    EXPECT_TRUE(warnedBrown->sleeping()) << "parked at the end of its fall";
 }
 
 TEST(BlockGridPlayTest, ARowOfPowerupsPushedBelowFallsWithoutARestart) {
@@ -274,7 +274,7 @@ TEST(BlockGridPlayTest, ARefillParksABurningBlockWhichThenSendsNoDeath) {
     BlockPtr burning = grid.at(1, 1);
     burning->burn();
     grid.at(1, 2)->explode();  // the last living block: fever and a refill
-    EXPECT_TRUE(burning->sleeping);
+    EXPECT_TRUE(burning->sleeping());
     g.ms(2000);
     std::size_t fromTheBurning = 0;
     for (const Sent& s : g.events("block", "dead"))
@@ -312,7 +312,7 @@ TEST(BlockGridPlayTest, LoseFadesTheBlocksOutAndParksThem) {
     for (const auto& r : grid.rows())
         for (const BlockPtr& b : r.cells)
             if (b) {
-                EXPECT_TRUE(b->sleeping);
+                EXPECT_TRUE(b->sleeping());
             }
     EXPECT_TRUE(g.events("block", "dead").empty());
     g.send(GAME.replay);

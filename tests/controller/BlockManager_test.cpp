@@ -16,6 +16,7 @@
 namespace iq {
 namespace {
 
+using testing::cellOf;
 using testing::GridFixture;
 using Entry = GridLevels::Entry;
 
@@ -112,7 +113,7 @@ TEST(BlockManagerTest, RowsSettleOnTheirFramesAndTheStartWaitsHalfASecond) {
 
     g.launch();
     g.advanceNow();
-    EXPECT_EQ(top->row, 2);
+    EXPECT_EQ(cellOf(*top).first, 2);
     slideFrames = 0;
     do {
         g.frames();
@@ -171,7 +172,7 @@ TEST(BlockManagerTest, EveryRoundOfTheLevelDataBuildsItsStartRowsAndSettles) {
                     BlockPtr b = grid.at(r, c);
                     ASSERT_EQ(b != nullptr, !name.empty()) << r << "," << c;
                     if (!b) continue;
-                    EXPECT_TRUE(b->alive);
+                    EXPECT_TRUE(b->alive());
                     EXPECT_EQ(b->blockType, name.find("Powerup") != std::string::npos ? "Powerup"
                                                                                        : name);
                     EXPECT_DOUBLE_EQ(b->y, grid.rowY(r));

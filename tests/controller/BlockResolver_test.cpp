@@ -16,6 +16,7 @@
 namespace iq {
 namespace {
 
+using testing::cellOf;
 using testing::GridFixture;
 using testing::Sent;
 using Entry = GridLevels::Entry;
@@ -66,7 +67,7 @@ struct Grid : GridFixture {
         std::vector<Cell> out;
         auto all = events("block", "dead");
         for (std::size_t i = from; i < all.size(); ++i)
-            if (auto b = all[i].target.as<Block>()) out.emplace_back(b->row, b->col);
+            if (auto b = all[i].target.as<Block>()) out.push_back(cellOf(*b));
         return out;
     }
     int stageChildren() { return engine->stage().root()->numChildren(); }
@@ -145,23 +146,23 @@ TEST(BlockResolverTest, CloudsAndBeamsTakeTheirSides) {
     uno->direction = "right";
     uno->explode();
     g.sendBlock("unoCloud", uno);
-    EXPECT_FALSE(at[Cell(1, 3)]->alive) << "the cloud drifts right: the left one goes";
-    EXPECT_TRUE(at[Cell(1, 5)]->alive);
+    EXPECT_FALSE(at[Cell(1, 3)]->alive()) << "the cloud drifts right: the left one goes";
+    EXPECT_TRUE(at[Cell(1, 5)]->alive());
 
     BlockPtr red = at[Cell(2, 4)];
     red->explode();
     g.sendBlock("redCloud", red);
-    EXPECT_FALSE(at[Cell(2, 3)]->alive);
-    EXPECT_FALSE(at[Cell(2, 5)]->alive);
+    EXPECT_FALSE(at[Cell(2, 3)]->alive());
+    EXPECT_FALSE(at[Cell(2, 5)]->alive());
 
     BlockPtr ogre = at[Cell(3, 4)];
     ogre->explode();
     const std::size_t before = g.events("block", "dead").size();
     g.sendBlock("ogreBeam", ogre);
     g.ms(380);
-    EXPECT_TRUE(at[Cell(3, 1)]->alive);
+    EXPECT_TRUE(at[Cell(3, 1)]->alive());
     g.ms(50);
-    for (int c : {1, 2, 3, 5, 6, 7}) EXPECT_FALSE(at[Cell(3, c)]->alive) << c;
+    for (int c : {1, 2, 3, 5, 6, 7}) EXPECT_FALSE(at[Cell(3, c)]->alive()) << c;
     g.ms(700);
     EXPECT_EQ(g.deadCells(before),
               (std::vector<Cell>{{3, 3}, {3, 5}, {3, 2}, {3, 6}, {3, 1}, {3, 7}}));
@@ -217,7 +218,7 @@ TEST(BlockResolverTest, ASplitterSplitsIntoAsManySinglesAsThereAreCellsUpToThree
         for (const BlockPtr& b : singles) {
             EXPECT_TRUE(b->jumping);
             EXPECT_FALSE(b->body()->isActive());
-            EXPECT_NE(b->x, b->tx);
+            EXPECT_NE(b->x, BlockManager::columnX(cellOf(*b).second)) << "on their way";
             EXPECT_LT(std::abs(b->x - sx) + std::abs(b->y - sy), 100) << "they start at the splitter";
         }
         if (c.sevenRows) {
@@ -231,8 +232,8 @@ TEST(BlockResolverTest, ASplitterSplitsIntoAsManySinglesAsThereAreCellsUpToThree
         for (const BlockPtr& b : singles) {
             EXPECT_FALSE(b->jumping);
             EXPECT_TRUE(b->body()->isActive());
-            EXPECT_DOUBLE_EQ(b->x, BlockManager::columnX(b->col));
-            EXPECT_DOUBLE_EQ(b->y, grid.rowY(b->row));
+            EXPECT_DOUBLE_EQ(b->x, BlockManager::columnX(cellOf(*b).second));
+            EXPECT_DOUBLE_EQ(b->y, grid.rowY(cellOf(*b).first));
             EXPECT_DOUBLE_EQ(b->cy, b->y);
         }
     }
@@ -247,7 +248,7 @@ TEST(BlockResolverTest, ALastSplitterStartsNoFeverTillItsSinglesAreGone) {
     EXPECT_EQ(grid.aliveCount(), 3);
     for (int r = 1; r <= static_cast<int>(grid.rows().size()); ++r)
         for (int c = 1; c <= GRID_COLUMNS; ++c)
-            if (BlockPtr b = grid.at(r, c); b && b->alive) {
+            if (BlockPtr b = grid.at(r, c); b && b->alive()) {
                 EXPECT_NE(std::make_pair(r, c), std::make_pair(2, 4));
                 b->explode();
             }
@@ -267,7 +268,7 @@ TEST(BlockResolverTest, ARefillOrAStopCancelsAPendingSplit) {
         g.ms(400);
         for (const BlockPtr& b : grid.pool())
             if (b->blockType == "SplitterSingle") {
-EXPECT_TRUE(b->sleeping);
+EXPECT_TRUE(b->sleeping());
 }
         EXPECT_TRUE(grid.gateOpen());
     }
@@ -281,9 +282,9 @@ TEST(BlockResolverTest, SpidersHopToAnAdjoiningCellButNeverColumnOneAndGhostsNev
     BlockPtr spider = grid.at(1, 2), ghost = grid.at(3, 5);
     std::set<Cell> spiderCells, ghostCells;
     for (int i = 0; i < 60; ++i) {
-        const Cell from{spider->row, spider->col};
+        const Cell from = cellOf(*spider);
         g.sendBlock("findEmpty", spider, {{"type", Value("spider")}});
-        const Cell to{spider->row, spider->col};
+        const Cell to = cellOf(*spider);
         // With no empty cell around it (the ghost may have taken the last) it stays.
         EXPECT_EQ(grid.gateOpen(), to == from);
         EXPECT_EQ(spider->body()->isSensor(), to != from);
@@ -297,9 +298,9 @@ TEST(BlockResolverTest, SpidersHopToAnAdjoiningCellButNeverColumnOneAndGhostsNev
         EXPECT_DOUBLE_EQ(spider->x, BlockManager::columnX(to.second));
 
         g.sendBlock("findEmpty", ghost, {{"type", Value("ghost")}});
-        ghostCells.insert({ghost->row, ghost->col});
-        EXPECT_NE(Cell(ghost->row, ghost->col), Cell(1, 1));
-        EXPECT_DOUBLE_EQ(ghost->x, BlockManager::columnX(ghost->col)) << "no travelling";
+        ghostCells.insert(cellOf(*ghost));
+        EXPECT_NE(cellOf(*ghost), Cell(1, 1));
+        EXPECT_DOUBLE_EQ(ghost->x, BlockManager::columnX(cellOf(*ghost).second)) << "no travelling";
     }
     EXPECT_GT(spiderCells.size(), 3u);
     EXPECT_GT(ghostCells.size(), 5u);
@@ -385,8 +386,8 @@ TEST(BlockResolverTest, AZombieInfectsItsFirstEligibleNeighbourAndTakesItsCell) 
         BlockPtr now = grid.at(c.victim.first, c.victim.second);
         ASSERT_TRUE(now);
         EXPECT_EQ(now->blockType, "Zombie");
-        EXPECT_TRUE(now->alive);
-        EXPECT_TRUE(victim->sleeping);
+        EXPECT_TRUE(now->alive());
+        EXPECT_TRUE(victim->sleeping());
         EXPECT_FALSE(victim->transforming);
         EXPECT_TRUE(grid.gateOpen());
         EXPECT_TRUE(g.events("block", "dead").empty()) << "parked without a death";
@@ -441,11 +442,11 @@ TEST(BlockResolverTest, AConversionIsCancelledOrAbandonedBeforeTheZombieTakesThe
         g.ms(6000);
         for (const BlockPtr& b : grid.pool())
             if (b->blockType == "Zombie" && b != zombie) {
-EXPECT_TRUE(b->sleeping);
+EXPECT_TRUE(b->sleeping());
 }
         EXPECT_TRUE(grid.gateOpen());
         if (end == End::Cancel) {
-            EXPECT_TRUE(victim->alive);
+            EXPECT_TRUE(victim->alive());
             EXPECT_EQ(grid.at(2, 5), victim);
             // It can be infected again later.
             g.sendBlock("zombify", zombie);
@@ -456,7 +457,7 @@ EXPECT_TRUE(b->sleeping);
             // The parked block, placed again, stays what it is.
             victim->place(100, 100);
             g.ms(1000);
-            EXPECT_TRUE(victim->alive);
+            EXPECT_TRUE(victim->alive());
         }
     }
 }

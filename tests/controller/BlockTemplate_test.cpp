@@ -55,7 +55,7 @@ TEST(BlockTemplateTest, AThreeHitKindTakesOneHitAShortTouchAndDiesOfARestOf250ms
         f.frames(3);
         if (c.hitsLeft == 0) {
             EXPECT_EQ(f.deaths(), 1u);
-            EXPECT_FALSE(b->alive);
+            EXPECT_FALSE(b->alive());
         } else {
             EXPECT_EQ(b->hitsLeft(), c.hitsLeft);
             EXPECT_EQ(f.deaths(), 0u);
@@ -110,12 +110,12 @@ TEST(BlockTemplateTest, NoHitTimerOfAnEarlierLifeReachesTheBlockOrItsNextLife) {
         first->x = second->x = 0;
         if (reused) {
             f.ms(600);
-            ASSERT_TRUE(b->sleeping);
+            ASSERT_TRUE(b->sleeping());
             b->place(100, 100);
         }
         f.ms(1000);
         EXPECT_EQ(f.deaths(), 1u);
-        EXPECT_EQ(b->alive, reused);
+        EXPECT_EQ(b->alive(), reused);
         if (reused) {
             EXPECT_EQ(b->hitsLeft(), 2) << "the new life took no hit";
         }
@@ -190,8 +190,8 @@ TEST(BlockTemplateTest, EveryMonsterKindComesBackWholeFromEveryDeath) {
             }
             f.ms(path == Path::Warning ? 15000 : 4000);
             EXPECT_EQ(f.deaths(), path == Path::Zombify ? 0u : 1u);
-            EXPECT_TRUE(b->sleeping);
-            EXPECT_FALSE(b->alive);
+            EXPECT_TRUE(b->sleeping());
+            EXPECT_FALSE(b->alive());
             EXPECT_FALSE(b->isVisible);
             EXPECT_EQ(b->overlay, nullptr);
             EXPECT_FALSE(b->hasPendingWork());

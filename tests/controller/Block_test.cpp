@@ -28,9 +28,9 @@ TEST(BlockTest, AFreshBlockIsParkedInvisibleWithItsBodyOff) {
                              "Zombie", "TimedBombPowerup"}) {
         SCOPED_TRACE(kind);
         BlockPtr b = BlockFactory::of(*f.app).make(kind);
-        EXPECT_FALSE(b->alive);
+        EXPECT_FALSE(b->alive());
         // A power-up is never taken back from the pool, so it never sleeps.
-        EXPECT_EQ(b->sleeping, !BlockFactory::isPowerupName(kind));
+        EXPECT_EQ(b->sleeping(), !BlockFactory::isPowerupName(kind));
         EXPECT_FALSE(b->isVisible);
         EXPECT_FALSE(b->body()->isActive());
         EXPECT_EQ(b->body()->type(), platform::BodyType::Kinematic);
@@ -48,6 +48,65 @@ TEST(BlockTest, AFreshBlockIsParkedInvisibleWithItsBodyOff) {
     EXPECT_EQ(p->blockType, "Powerup");
     EXPECT_EQ(p->powerupType, PowerupType::Bomb);
     EXPECT_EQ(BlockFactory::of(*f.app).make("Ghost")->eventType(), "ghost");
+}
+
+TEST(BlockTest, ABallsKillGoesFromInPlayThroughTheKillToTheDeathAndBackToThePool) {
+    Field f;
+    BlockPtr b = f.block("Brown");
+    EXPECT_EQ(b->state(), BlockState::Alive);
+    f.frames();
+    f.ball("ball", 160, 260, false, 0, -600);
+    std::vector<BlockState> seen{b->state()};
+    for (int i = 0; i < 30; ++i) {
+        f.frames();
+        if (b->state() != seen.back()) seen.push_back(b->state());
+    }
+    EXPECT_EQ(seen, (std::vector<BlockState>{BlockState::Alive, BlockState::Killing,
+                                             BlockState::Dying, BlockState::Parked}));
+}
+
+TEST(BlockTest, EachWayOutOfPlayHasItsState) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        void (*act)(Block&);
+        BlockState state;
+        bool alive, sleeping, falling;
+    };
+    for (const Case& c : {
+             Case{"explode", "Brown", [](Block& b) { b.explode(); }, BlockState::Dying, false,
+                  false, false},
+             Case{"burn", "Brown", [](Block& b) { b.burn(); }, BlockState::Dying, false, false,
+                  false},
+             Case{"drop", "Brown", [](Block& b) { b.drop(); }, BlockState::Falling, false, false,
+                  true},
+             Case{"a fall ends no other way", "Brown",
+                  [](Block& b) {
+                      b.drop();
+                      b.explode();
+                      b.burn();
+                  },
+                  BlockState::Falling, false, false, true},
+             Case{"reset", "Brown", [](Block& b) { b.reset(); }, BlockState::Parked, false, true,
+                  false},
+             Case{"a power-up's reset", "TimedBombPowerup", [](Block& b) { b.reset(); },
+                  BlockState::Retired, false, false, false},
+             Case{"a Bouncer's reset", "Bouncer", [](Block& b) { b.reset(); },
+                  BlockState::Retired, false, false, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        Field f;
+        BlockPtr b = f.block(c.kind);
+        ASSERT_TRUE(b->alive());
+        ASSERT_FALSE(b->sleeping());
+        c.act(*b);
+        EXPECT_EQ(b->state(), c.state);
+        EXPECT_EQ(b->alive(), c.alive);
+        EXPECT_EQ(b->sleeping(), c.sleeping);
+        EXPECT_EQ(b->falling(), c.falling);
+        b->place(160, 200);
+        EXPECT_EQ(b->state(), BlockState::Alive) << "a new life is in play";
+    }
 }
 
 TEST(BlockTest, ABounceOffABrickIsOneHitAndBumpsItAway) {
@@ -95,7 +154,7 @@ TEST(BlockTest, ARestingBallHitsEveryHundredMillisecondsAndOnceMoreOnLeaving) {
             ASSERT_EQ(f.deaths().size(), 1u);
             const auto at = f.events("block", "dead")[0].frame - began;
             EXPECT_EQ(at, c.deadAfterMs * 3 / 100);
-            EXPECT_FALSE(b->alive);
+            EXPECT_FALSE(b->alive());
         } else {
             EXPECT_EQ(b->hitsLeft(), c.hitsLeft);
             EXPECT_EQ(f.deaths().size(), 0u);
@@ -157,7 +216,7 @@ TEST(BlockTest, AMaskDiesFromAboveButAPlainBallGlancesOffItsStrip) {
         EXPECT_EQ(f.deaths().size(), c.dies ? 1u : 0u);
         EXPECT_EQ(sparked, c.sparks);
         if (!c.dies) {
-            EXPECT_TRUE(mask->alive);
+            EXPECT_TRUE(mask->alive());
         }
     }
 }
@@ -228,8 +287,8 @@ TEST(BlockTest, EveryDeathPathSendsOneDeadAndTheRoundTripLeavesNothingBehind) {
         }
         f.ms(path == Path::Warning ? 15000 : 4000);
         EXPECT_EQ(f.deaths().size(), 1u);
-        EXPECT_TRUE(b->sleeping);
-        EXPECT_FALSE(b->alive);
+        EXPECT_TRUE(b->sleeping());
+        EXPECT_FALSE(b->alive());
         EXPECT_FALSE(b->isVisible);
         EXPECT_EQ(b->overlay, nullptr);
         EXPECT_FALSE(b->hasPendingWork());
@@ -245,7 +304,7 @@ TEST(BlockTest, EveryDeathPathSendsOneDeadAndTheRoundTripLeavesNothingBehind) {
         EXPECT_FALSE(b->picture()->part("explosion")->isVisible);
         EXPECT_FALSE(b->picture()->part("smoke")->isVisible);
         EXPECT_EQ(b->rotation, 0);
-        EXPECT_TRUE(b->alive);
+        EXPECT_TRUE(b->alive());
     }
 }
 
@@ -262,7 +321,7 @@ TEST(BlockTest, AResetCancelsAPendingBlowUpAndNoLateHitReachesTheNextLife) {
     ball->x = 0;
     f.ms(1000);
     EXPECT_FALSE(b->picture()->part("explosion")->isVisible);
-    EXPECT_TRUE(b->alive);
+    EXPECT_TRUE(b->alive());
     EXPECT_EQ(b->life(), life);
     EXPECT_EQ(b->hitsLeft(), 4);
     EXPECT_EQ(f.deaths().size(), 1u);

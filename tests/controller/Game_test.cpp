@@ -12,6 +12,7 @@
 #include "controller/BallManager.hpp"
 #include "controller/BlockManager.hpp"
 #include "controller/Hud.hpp"
+#include "controller/InfoPopup.hpp"
 #include "events.hpp"
 #include "framework/core/Data.hpp"
 #include "framework/core/State.hpp"
@@ -226,6 +227,73 @@ TEST(GameTest, PauseAndResumeCarryOutACompletionThatCameWhilePaused) {
     run.harness().key("back");
     run.step(2);
     EXPECT_EQ(run.count("game", "pause"), 1) << "the back key during a completion pauses nothing";
+}
+
+// What a hold of play has stopped: the world, the game's frame group, the store's "paused",
+// the back key and suspend hooks, and whether play still answers the player.
+struct Held {
+    bool world, group, paused, hooks, active;
+    bool operator==(const Held&) const = default;
+};
+Held heldOf(test::PlayRun& r) {
+    Game& game = Game::of(r.app());
+    return {!world(r).isRunning(), r.app().loop().isPaused("game"), paused(r),
+            !game.hooksInstalled(), !game.active()};
+}
+void PrintTo(const Held& h, std::ostream* os) {
+    *os << "{world " << h.world << ", group " << h.group << ", paused " << h.paused
+        << ", hooks " << h.hooks << ", active " << h.active << "}";
+}
+
+void tapCentre(test::PlayRun& r, const platform::DisplayObject& o) {
+    const platform::Rect b = o.contentBounds();
+    r.harness().tap(b.x + b.w / 2, b.y + b.h / 2);
+}
+
+TEST(GameTest, ThePauseScreenAndAnExplanationCardHoldPlayAndGiveItBack) {
+    struct Case {
+        const char* name;
+        bool card;
+        Held held;  // behind the pause screen play no longer answers; behind a card it does
+    };
+    for (const Case& c : {Case{"pause", false, {true, true, true, true, true}},
+                          Case{"card", true, {true, true, true, true, false}}}) {
+        SCOPED_TRACE(c.name);
+        test::PlayRun run({.episode = 2, .round = 1, .pilot = {.drawLines = false, .goOn = false}});
+        App& app = run.app();
+        Game& game = Game::of(app);
+        ASSERT_TRUE(run.until("game", "ballLaunch", 10 * SECOND));
+        run.step(SECOND);
+        ASSERT_TRUE(game.ballInPlay());
+        ASSERT_EQ(heldOf(run), (Held{false, false, false, false, false}));
+
+        if (c.card) {
+            app.manager().dispatchEvent(INFO.hud);
+        } else {
+            run.harness().key("back");
+        }
+        run.step();
+        EXPECT_EQ(heldOf(run), c.held);
+
+        if (c.card) {
+            run.step(2 * SECOND);  // the card has popped in
+            auto card = game.infoCard();
+            ASSERT_TRUE(card);
+            tapCentre(run, *card->okButton());
+            run.step(SECOND);
+        } else {
+            ASSERT_TRUE(run.until("render", "ended", SECOND, "com.scene.pause"));
+            run.step(SECOND);
+            auto resume = testing::findNamed(app.engine().stage().root(), "Resume");
+            ASSERT_TRUE(resume);
+            tapCentre(run, *resume);
+            ASSERT_TRUE(run.until("game", "resume", SECOND));
+            EXPECT_TRUE(game.hooksInstalled()) << "the back key comes back before play";
+            EXPECT_TRUE(paused(run));
+            run.step(2 * SECOND);  // play goes on 1400 ms after the resume
+        }
+        EXPECT_EQ(heldOf(run), (Held{false, false, false, false, false}));
+    }
 }
 
 TEST(GameTest, TheLastBallLostAfterTheTimeWithNoBlockLeftCompletesWithoutANewBall) {

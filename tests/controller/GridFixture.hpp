@@ -34,6 +34,9 @@ struct Sent {
     std::string text(const char* key) const { return fields.get(key).textOr(""); }
 };
 
+// The cell the grid knows a block at ((0, 0) for one it never placed).
+inline BlockManager::Cell cellOf(const Block& b) { return BlockManager::of(b.app()).cellOf(b); }
+
 struct GridFixture : ViewFixture {
     explicit GridFixture(ScreenOptions o = {}) : ViewFixture(o) {
         ConstantTable& c = app->constants();

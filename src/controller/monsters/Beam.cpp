@@ -32,7 +32,7 @@ double contentOf(App& app, const char* key, double fallback) {
 // --- the shared beam ------------------------------------------------------------------------
 
 void BeamBlock::explode(std::optional<std::string> source) {
-    if (!alive || dying_) return;
+    if (!alive() || dying_) return;
     dying_ = true;
     stopMotion();
     stopContacts();
@@ -217,19 +217,19 @@ void Skull::damage(const BallTouch& ball) {
 }
 
 void Skull::burn(std::optional<std::string> source) {
-    if (!alive || dying_) return;
+    if (!alive() || dying_) return;
     stopRedFade();
     BeamBlock::burn(std::move(source));
 }
 
 void Skull::acidify() {
-    if (!alive || dying_) return;
+    if (!alive() || dying_) return;
     flash();
     BeamBlock::acidify();
 }
 
 void Skull::shock() {
-    if (!alive || dying_) return;
+    if (!alive() || dying_) return;
     flash();
     BeamBlock::shock();
 }

@@ -108,13 +108,13 @@ void Bouncer::pop() {
 }
 
 void Bouncer::explode(std::optional<std::string> source) {
-    if (!alive) return;
+    if (!alive()) return;
     playOnFreeChannel(app_, "sfx/explode.mp3");
     Block::explode(std::move(source));
 }
 
 void Bouncer::burn(std::optional<std::string> source) {
-    if (!alive) return;
+    if (!alive()) return;
     effect_.cancel();
     // The overlay shown stays beneath the burnt picture until the Bouncer is parked.
     beneath_ = std::exchange(overlay, nullptr);
@@ -143,13 +143,13 @@ void Bouncer::placeSmall(const platform::DisplayPtr& o, const char* glow) {
 }
 
 void Bouncer::acidify() {
-    if (!alive) return;
+    if (!alive()) return;
     effect_.cancel();
     Block::acidify();
 }
 
 void Bouncer::shock() {
-    if (!alive) return;
+    if (!alive()) return;
     // A shock within the 200 ms after the last hit calls that explosion off.
     effect_.cancel();
     Block::shock();
@@ -157,14 +157,14 @@ void Bouncer::shock() {
 }
 
 void Bouncer::beginZombie() {
-    if (!alive || warned) return;
+    if (!alive() || warned) return;
     effect_.cancel();
     InfectableBlock::beginZombie();
     placeSmall(overlay, "green");
 }
 
 void Bouncer::zombify() {
-    if (!alive || warned) return;
+    if (!alive() || warned) return;
     InfectableBlock::zombify();
 }
 
@@ -190,7 +190,7 @@ Block& Bouncer::reset() {
     for (const char* h : HIGHLIGHTS)
         if (auto part = picture_->part(h)) part->isVisible = false;
     // A parked Bouncer is never handed out again.
-    sleeping = false;
+    retire();
     return *this;
 }
 

@@ -72,9 +72,9 @@ void Red::wobble(int step) {
 }
 
 void Red::explode(std::optional<std::string> source) {
-    if (!alive) return;
+    if (!alive()) return;
     stopMotion();
-    alive = false;
+    leavePlay();
     stopContacts();
     auto cloud = ParticleView::of(app_).make("redCloud");
     showOverlay(cloud);
@@ -102,7 +102,7 @@ void Red::explode(std::optional<std::string> source) {
 }
 
 void Red::acidify() {
-    if (!alive) return;
+    if (!alive()) return;
     InfectableBlock::acidify();
     for (const char* eyes : {"upperEyes", "lowerEyes"})
         if (auto e = picture_->part(eyes)) e->alpha = 0;
@@ -150,7 +150,7 @@ void Uno::onReset() {
 }
 
 void Uno::explode(std::optional<std::string> source) {
-    if (!alive || dying_) return;
+    if (!alive() || dying_) return;
     dying_ = true;
     stopMotion();
     stopContacts();

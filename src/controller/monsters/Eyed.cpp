@@ -64,7 +64,7 @@ void Green::shutEyes(bool shut) {
 platform::Point Green::burnAt() const { return {0.485 * width_, 0.325 * height_}; }
 
 void Green::explode(std::optional<std::string> source) {
-    if (!alive) return;
+    if (!alive()) return;
     shutEyes(true);
     explodeEffect(KILL_DELAY_MS, true);
     sendDead(std::move(source));
@@ -122,7 +122,7 @@ void Orange::onReset() {
 platform::Point Orange::burnAt() const { return {0.485 * width_, 0.325 * height_}; }
 
 void Orange::explode(std::optional<std::string> source) {
-    if (!alive) return;
+    if (!alive()) return;
     // Caught in a blast from outside (or dissolved), it smokes before it blows up.
     const bool smoke = source.has_value() || dissolving_;
     if (smoke) {
@@ -140,7 +140,7 @@ void Orange::explode(std::optional<std::string> source) {
 void Orange::burn(std::optional<std::string>) { InfectableBlock::burn(); }
 
 void Orange::acidify() {
-    if (!alive) return;
+    if (!alive()) return;
     InfectableBlock::acidify();
     dissolving_ = true;
 }

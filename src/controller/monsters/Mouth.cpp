@@ -35,7 +35,7 @@ void Mouth::onPlace() {
 }
 
 void Mouth::onContact(const platform::Collision& c) {
-    if (!isVisible || !listening_ || !alive || !c.other) return;
+    if (!isVisible || !listening_ || !alive() || !c.other) return;
     const BallKind* kind = findBallKind(c.other->name);
     if (!kind) return;
     if (kind->special()) {
@@ -118,44 +118,44 @@ void Mouth::release(bool sound) {
 }
 
 void Mouth::explode(std::optional<std::string> source) {
-    if (!alive) return;
+    if (!alive()) return;
     const double delay = present(held_.lock()) ? DEATH_MS : KILL_DELAY_MS;
     spit();
-    alive = false;
+    leavePlay();
     stopContacts();
     stopMotion();
     // The body stays until the blow-up shows, so the spat ball can bounce off the Mouth.
     after(delay, [source](Block& b) {
-        b.alive = true;
+        static_cast<Mouth&>(b).backInPlay();
         b.Block::explode(source);
     });
 }
 
 void Mouth::burn(std::optional<std::string> source) {
-    if (!alive) return;
+    if (!alive()) return;
     spit();
     Block::burn(std::move(source));
 }
 
 void Mouth::acidify() {
-    if (!alive) return;
+    if (!alive()) return;
     spit();
     Block::acidify();
 }
 
 void Mouth::zombify() {
-    if (!alive || warned) return;
+    if (!alive() || warned) return;
     spit();
     InfectableBlock::zombify();
 }
 
 void Mouth::drop() {
     spit();
-    if (!alive) return;
+    if (!alive()) return;
     const double rotationTo = random(-25, 25);
     Block::drop();
     // The Mouth falls with a quadratic ease-in, unless the penalty parked or ended it.
-    if (!dropping_ || cleaned_) return;
+    if (!falling() || cleaned_) return;
     hopTween_.cancel();
     platform::TweenParams fall;
     fall.set(Prop::Y, app_.constants().get("screenBottom").asNumber(480) + 80)

@@ -81,17 +81,17 @@ void Spider::hopAttempt() {
 }
 
 void Spider::explode(std::optional<std::string> source) {
-    if (alive) stopFrameWork(hopOp_);
+    if (alive()) stopFrameWork(hopOp_);
     Block::explode(std::move(source));
 }
 
 void Spider::burn(std::optional<std::string> source) {
-    if (alive) stopFrameWork(hopOp_);
+    if (alive()) stopFrameWork(hopOp_);
     Block::burn(std::move(source));
 }
 
 void Spider::acidify() {
-    if (alive) stopFrameWork(hopOp_);
+    if (alive()) stopFrameWork(hopOp_);
     Block::acidify();
 }
 
@@ -148,10 +148,10 @@ void Ghost::faded() {
     stopMotion();
     body_->setActive(false);
     stopContacts();
-    if (!alive) return;
+    if (!alive()) return;
     const std::uint64_t before = life_;
     askForACell(app_, self(), "ghost");
-    if (cleaned_ || !alive || life_ != before) return;
+    if (cleaned_ || !alive() || life_ != before) return;
     // No free cell, or standing in the warning row: it comes back where it is instead of
     // staying invisible and out of reach of every ball; in the warning row it warns again.
     const bool wasWarned = warned;
@@ -160,9 +160,9 @@ void Ghost::faded() {
 }
 
 void Ghost::place(double px, double py) {
-    if (!alive) {
+    if (!alive()) {
         reset();
-        alive = true;
+        backInPlay();
     }
     stopMotion();
     stopEmbers(app_, *this);
@@ -177,7 +177,6 @@ void Ghost::place(double px, double py) {
     fadingOut_ = false;
     body_->setBullet(true);
     isVisible = true;
-    sleeping = false;
     x = cx = px;
     y = cy = py;
     if (auto b = picture_->part("block")) {
@@ -191,7 +190,7 @@ void Ghost::place(double px, double py) {
     fade_ = tween(self(), std::move(in));
     // Out of reach for its first 100 ms, and for good when it died in them.
     after(SOLID_MS, [](Block& b) {
-        if (!b.alive) return;
+        if (!b.alive()) return;
         b.body()->setActive(true);
         auto& g = static_cast<Ghost&>(b);
         g.listening_ = true;
@@ -203,7 +202,7 @@ void Ghost::place(double px, double py) {
 }
 
 void Ghost::acidify() {
-    if (!alive) return;
+    if (!alive()) return;
     InfectableBlock::acidify();
     if (fadingOut_) {
         fade_.cancel();

@@ -103,7 +103,7 @@ void Powerup::stopGlimmer() {
 }
 
 void Powerup::startTimer() {
-    if (!timed_ || !alive) return;
+    if (!timed_ || !alive()) return;
     unexpired_ = true;
     stopFrameWork(expiryOp_);
     expiryOp_ = everyGameFrame([](Block& b) {
@@ -145,7 +145,7 @@ void Powerup::expire() {
 // --- contacts and collection ------------------------------------------------------------------
 
 void Powerup::collision(const platform::Collision& c) {
-    if (!isVisible || !listening_ || !alive) return;
+    if (!isVisible || !listening_ || !alive()) return;
     std::weak_ptr<platform::DisplayObject> ball = c.other;
     const double delay = c.phase == platform::ContactPhase::Ended ? KILL_DELAY_MS : BEGAN_MS + KILL_DELAY_MS;
     // Whichever comes first collects; the later one finds the block popped.
@@ -161,7 +161,7 @@ void Powerup::explode(std::optional<std::string>) { collect(); }
 void Powerup::burn(std::optional<std::string>) { collect(); }
 
 void Powerup::collect(bool noEffect, platform::DisplayPtr ball) {
-    if (!alive) return;
+    if (!alive()) return;
     const bool empty = expired_;
     pop();
     if (empty) {
@@ -200,7 +200,7 @@ void Powerup::pop() {
     stopMotion();
     stopFrameWork(expiryOp_);
     stopGlimmer();
-    alive = false;
+    leavePlay();
     stopContacts();
     body_->setActive(false);
     if (auto e = picture_->clip("explosion")) {
@@ -244,7 +244,7 @@ void Powerup::pop() {
 // --- reactions ----------------------------------------------------------------------------------
 
 void Powerup::acidify() {
-    if (!alive) return;
+    if (!alive()) return;
     stopMotion();
     showOverlay(ParticleView::of(app_).make("acidify"));
     overlayKind_ = "acidify";
@@ -254,7 +254,7 @@ void Powerup::acidify() {
 }
 
 void Powerup::shock() {
-    if (!alive) return;
+    if (!alive()) return;
     auto o = ParticleView::of(app_).make("shock");
     o->setReferencePoint(platform::Anchor::Center);
     showOverlay(o);
@@ -270,7 +270,7 @@ void Powerup::shock() {
 }
 
 void Powerup::warning() {
-    if (!alive) return;
+    if (!alive()) return;
     shake_ = WARNING_FRAMES;
     ox = x;
     removeOverlay();
@@ -288,14 +288,14 @@ void Powerup::warning() {
 }
 
 void Powerup::drop() {
-    if (!alive) return;
+    if (!alive()) return;
     pop();
     sendDead({}, std::string("penalty"));
 }
 
 void Powerup::onReset() {
     // A power-up is never taken back from the pool: each one placed is a new block.
-    sleeping = false;
+    retire();
     bobOp_ = nullptr;
     expiryOp_ = nullptr;
     glimmer_.cancel();

@@ -11,12 +11,12 @@ void Robot::damage(const BallTouch& ball) {
 }
 
 void Robot::explode(std::optional<std::string> source) {
-    if (!alive) return;
+    if (!alive()) return;
     sendBareEvent(BLOCK.shock);
     shock();
     // Each blow-up sets its own timer: the first to come finds it alive, the later ones not.
     after(DEATH_MS, [source](Block& b) {
-        if (!b.alive) return;
+        if (!b.alive()) return;
         auto& r = static_cast<Robot&>(b);
         r.explodeEffect();
         r.sendDead(source);

@@ -54,7 +54,7 @@ void Sleeper::deal(const BallTouch& ball) {
 
 void Sleeper::carryOut(const BallTouch& ball) {
     began_.cancel();
-    if (!alive) return;
+    if (!alive()) return;
     // A plain ball wakes it while it sleeps and kills it while it is awake.
     if (!ball.special() && asleep_)
         wake(true, &ball);
@@ -80,7 +80,7 @@ void Sleeper::wake(bool byBall, const BallTouch* ball) {
         if (--s.wake_ > 0) return;
         s.stopFrameWork(s.wakeOp_);
         // A falling or dying Sleeper stays as it is.
-        if (s.alive) s.fallAsleep();
+        if (s.alive()) s.fallAsleep();
     });
     if (!advancing && ball) bump(*ball);
 }
@@ -147,23 +147,23 @@ void Sleeper::makeLetter() {
 // --- deaths and reactions ---------------------------------------------------------------------
 
 void Sleeper::explode(std::optional<std::string> source) {
-    if (alive) showLetters(false);
+    if (alive()) showLetters(false);
     Block::explode(std::move(source));
 }
 
 void Sleeper::burn(std::optional<std::string> source) {
-    if (alive) showLetters(false);
+    if (alive()) showLetters(false);
     Block::burn(std::move(source));
 }
 
 void Sleeper::acidify() {
-    if (alive) wake(false, nullptr);
+    if (alive()) wake(false, nullptr);
     Block::acidify();
 }
 
 void Sleeper::shock() {
     // Awake until it is placed again, unless a running countdown puts it back to sleep.
-    if (alive) wake(false, nullptr);
+    if (alive()) wake(false, nullptr);
     Block::shock();
 }
 

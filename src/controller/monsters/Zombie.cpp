@@ -97,7 +97,7 @@ void Zombie::eyeFrame() {
 
 void Zombie::countFrame() {
     // Stands still while the ball is lost (the store's `paused`) and while parked or dying.
-    if (!alive || !isVisible || app_.data().get("paused").asBool()) return;
+    if (!alive() || !isVisible || app_.data().get("paused").asBool()) return;
     if (--count_ > 0) return;
     count_ = period_;
     app_.manager().dispatchEvent(AppEvent(BLOCK.zombify, Value(self())));
@@ -108,12 +108,12 @@ void Zombie::callOffInfection() {
 }
 
 void Zombie::explode(std::optional<std::string> source) {
-    if (alive) callOffInfection();
+    if (alive()) callOffInfection();
     Block::explode(std::move(source));
 }
 
 void Zombie::burn(std::optional<std::string> source) {
-    if (alive) callOffInfection();
+    if (alive()) callOffInfection();
     Block::burn(std::move(source));
 }
 

@@ -12,6 +12,7 @@ namespace iq {
 namespace {
 
 using testing::Cell;
+using testing::cellOf;
 using testing::full;
 using testing::KindField;
 using testing::with;
@@ -61,7 +62,7 @@ TEST(BeamKindsTest, AnOgresLidSinksAndItsGlowBrightensHitByHit) {
 
     // Back from the pool: the lid home, the glow off.
     f.ms(1000);
-    ASSERT_TRUE(ogre->sleeping);
+    ASSERT_TRUE(ogre->sleeping());
     ogre->place(160, 200);
     EXPECT_NEAR(lid->y, lidY, 1e-9);
     EXPECT_FALSE(glow->isVisible);
@@ -124,7 +125,7 @@ TEST(BeamKindsTest, ADyingBeamKindTakesNothingElseAndDiesOnceAtHalfASecond) {
         KindField f;
         auto b = f.block<BeamBlock>(kind);
         b->explode("Robot");
-        EXPECT_TRUE(b->alive);
+        EXPECT_TRUE(b->alive());
         const auto began = f.frame();
         for (int i = 0; i < 4; ++i) {
             b->explode();
@@ -147,7 +148,7 @@ TEST(BeamKindsTest, ADyingBeamKindTakesNothingElseAndDiesOnceAtHalfASecond) {
         EXPECT_EQ(f.deathsOf(b)[0].text("blockType"), kind);
         f.ms(500);
         EXPECT_EQ(f.deathsOf(b).size(), 1u);
-        EXPECT_TRUE(b->sleeping);
+        EXPECT_TRUE(b->sleeping());
     }
 }
 
@@ -192,7 +193,7 @@ TEST(BeamKindsTest, AWarnedSkullCanStillBeInfectedAWarnedOgreCannot) {
     // A warned Skull burnt comes back from the pool without the warning's overlay.
     skull->burn();
     f.ms(1400);
-    ASSERT_TRUE(skull->sleeping);
+    ASSERT_TRUE(skull->sleeping());
     skull->place(160, 200);
     EXPECT_EQ(skull->overlay, nullptr);
     EXPECT_FALSE(skull->picture()->part("red")->isVisible);
@@ -207,15 +208,15 @@ TEST(BeamKindsTest, AnOgresBeamBurnsItsRowAndASkullsItsColumnButItself) {
     f.frames(1);
     const auto began = f.frame();
     f.ms(480);
-    EXPECT_TRUE(grid.at(2, 2)->alive) << "nothing burns before 500 ms";
+    EXPECT_TRUE(grid.at(2, 2)->alive()) << "nothing burns before 500 ms";
     f.ms(50);
     // The Ogre's row burns from the nearest: columns 2 to 7, the Skull among them.
-    for (int c = 2; c <= 7; ++c) EXPECT_FALSE(grid.at(2, c)->alive) << c;
-    EXPECT_TRUE(grid.at(1, 5)->alive);
+    for (int c = 2; c <= 7; ++c) EXPECT_FALSE(grid.at(2, c)->alive()) << c;
+    EXPECT_TRUE(grid.at(1, 5)->alive());
     f.ms(700);
     std::vector<Cell> burnt;
     for (const auto& s : f.events("block", "dead"))
-        if (s.text("source") == "ogreBeam") burnt.push_back({s.target.as<Block>()->row, s.target.as<Block>()->col});
+        if (s.text("source") == "ogreBeam") burnt.push_back(cellOf(*s.target.as<Block>()));
     EXPECT_EQ(burnt, (std::vector<Cell>{{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}}));
     ASSERT_EQ(f.deathsOf(ogre).size(), 1u);
     EXPECT_EQ(f.deathsOf(ogre)[0].frame - began, 15);
@@ -231,11 +232,11 @@ TEST(BeamKindsTest, AnOgresBeamBurnsItsRowAndASkullsItsColumnButItself) {
     g.ms(1400);
     std::vector<Cell> column;
     for (const auto& s : g.events("block", "dead"))
-        if (s.text("source") == "skullBeam") column.push_back({s.target.as<Block>()->row, s.target.as<Block>()->col});
+        if (s.text("source") == "skullBeam") column.push_back(cellOf(*s.target.as<Block>()));
     EXPECT_EQ(column, (std::vector<Cell>{{4, 5}, {2, 5}, {1, 5}}));
     ASSERT_EQ(g.deathsOf(skull2).size(), 1u);
     EXPECT_FALSE(g.deathsOf(skull2)[0].fields.has("source"));
-    EXPECT_TRUE(grid2.at(3, 4)->alive);
+    EXPECT_TRUE(grid2.at(3, 4)->alive());
     (void)skull;
 }
 

@@ -45,13 +45,13 @@ TEST(BouncerTest, ContactEndsLightTheCornersInTurnAndTheFourthBlowsItUp200msLate
         EXPECT_EQ(b->hitsLeft(), 3 - hit);
     }
     EXPECT_TRUE(f.deaths().empty());
-    EXPECT_TRUE(b->alive);
+    EXPECT_TRUE(b->alive());
     f.quiet();
     f.runMs(200);
     ASSERT_EQ(f.deaths().size(), 1u);
     EXPECT_EQ(f.deaths()[0].text("blockType"), "Bouncer");
     EXPECT_TRUE(f.heardIt("sfx/explode.mp3"));
-    EXPECT_FALSE(b->alive);
+    EXPECT_FALSE(b->alive());
 }
 
 TEST(BouncerTest, ALongContactCountsOnceWhenItEnds) {
@@ -148,7 +148,7 @@ TEST(BouncerTest, AShockWithinTheDelayCallsTheBlowUpOffUntilTheNextContactEnds) 
     EXPECT_EQ(b->overlayKind(), "shock");
     f.runMs(600);
     EXPECT_TRUE(f.deaths().empty());
-    EXPECT_TRUE(b->alive);
+    EXPECT_TRUE(b->alive());
     EXPECT_EQ(b->hitsLeft(), 0);
     f.touch("ball", *b, 1);
     EXPECT_DOUBLE_EQ(b->xScale, 1.3);

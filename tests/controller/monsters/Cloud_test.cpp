@@ -50,13 +50,13 @@ TEST(CloudKindsTest, ARedLosesAPairOfEyesAtEachHitItSurvivesAndWobbles) {
     f.hit(red);
     EXPECT_TRUE(f.playing("sfx/red3.mp3"));
     f.run(2);
-    EXPECT_FALSE(red->alive) << "the third hit kills";
+    EXPECT_FALSE(red->alive()) << "the third hit kills";
     EXPECT_FALSE(f.heardIt("sfx/explode.mp3")) << "its kill makes no sound of its own";
     EXPECT_EQ(red->overlayKind(), "redCloud");
 
     // Back from the pool: both pairs home at full alpha, three hits.
     f.ms(900);
-    EXPECT_TRUE(red->sleeping);
+    EXPECT_TRUE(red->sleeping());
     red->place(100, 100);
     EXPECT_EQ(red->hitsLeft(), 3);
     EXPECT_NEAR(upper->x, ux, 1e-9);
@@ -109,7 +109,7 @@ TEST(CloudKindsTest, AResolvedCloudBlowsUpTheNeighboursThenTheCloudKindDies) {
         EXPECT_EQ(grid.at(2, c.col), nullptr);
         f.ms(600);
         EXPECT_EQ(f.deathsOf(cloud).size(), 1u);
-        EXPECT_TRUE(cloud->sleeping);
+        EXPECT_TRUE(cloud->sleeping());
     }
 }
 
@@ -122,7 +122,7 @@ TEST(CloudKindsTest, ARedBesideARedPassesTheCloudOn) {
     f.ms(150);
     // The first cloud blows up (2, 2) and starts the second Red's cloud.
     EXPECT_EQ(f.deadCells(), (std::vector<Cell>{{2, 2}}));
-    EXPECT_FALSE(second->alive);
+    EXPECT_FALSE(second->alive());
     EXPECT_EQ(second->overlayKind(), "redCloud");
     f.ms(100);
     EXPECT_EQ(f.deadCells(), (std::vector<Cell>{{2, 2}, {2, 5}})) << "100 ms later, its far side";
@@ -130,8 +130,8 @@ TEST(CloudKindsTest, ARedBesideARedPassesTheCloudOn) {
     EXPECT_EQ(f.deathsOf(first).size(), 1u);
     EXPECT_EQ(f.deathsOf(second).size(), 1u);
     EXPECT_EQ(f.deathsOf(second)[0].text("source"), "redCloud");
-    EXPECT_TRUE(grid.at(2, 1)->alive);
-    EXPECT_TRUE(grid.at(2, 6)->alive);
+    EXPECT_TRUE(grid.at(2, 1)->alive());
+    EXPECT_TRUE(grid.at(2, 6)->alive());
 }
 
 TEST(CloudKindsTest, AnUnoCracksAtItsFirstHitAndLooksAwayFromItsCloud) {
@@ -154,7 +154,7 @@ TEST(CloudKindsTest, AnUnoCracksAtItsFirstHitAndLooksAwayFromItsCloud) {
             f.hit(uno);
             f.frames(2);
             EXPECT_TRUE(uno->dying());
-            EXPECT_TRUE(uno->alive) << "alive for the grid in its cloud";
+            EXPECT_TRUE(uno->alive()) << "alive for the grid in its cloud";
         }
     }
     EXPECT_GT(rights, 3);

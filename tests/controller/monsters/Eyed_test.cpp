@@ -45,7 +45,7 @@ TEST(EyedTest, AnyBallKillsAGreenAtItsFirstTouchAndItNeverBumps) {
         f.frames();
         f.ball(c.ball, 160, 260, false, 0, -600);
         f.frames(6);
-        EXPECT_FALSE(g->alive);
+        EXPECT_FALSE(g->alive());
         EXPECT_NEAR(g->y, 200, 1e-9) << "no recoil";
         EXPECT_NEAR(g->x, 160, 1e-9);
         if (*c.area) {
@@ -171,7 +171,7 @@ TEST(EyedTest, AnOrangeTurnsRedAndRecoilsAtItsFirstHitAndDiesAtItsSecond) {
 
     // Reused, it is orange again with two hits.
     f.ms(1000);
-    ASSERT_TRUE(o->sleeping);
+    ASSERT_TRUE(o->sleeping());
     o->place(160, 200);
     EXPECT_EQ(o->hitsLeft(), 2);
     EXPECT_FALSE(o->red());

@@ -35,7 +35,7 @@ struct KindField : MonsterField {
         std::vector<Cell> out;
         auto all = deaths();
         for (std::size_t i = from; i < all.size(); ++i)
-            if (auto b = all[i].target.as<Block>()) out.emplace_back(b->row, b->col);
+            if (auto b = all[i].target.as<Block>()) out.push_back(cellOf(*b));
         return out;
     }
     std::vector<Sent> deathsOf(const BlockPtr& b) const {

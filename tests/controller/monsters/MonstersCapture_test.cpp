@@ -54,7 +54,7 @@ TEST(MonstersCaptureTest, ARoundOfEyedMonstersAndPowerUpsAt2x) {
         for (int c = 1; c <= GRID_COLUMNS; ++c)
             if (auto p = std::dynamic_pointer_cast<Powerup>(grid.at(r, c)); p && p->timed()) {
                 EXPECT_TRUE(p->expired());
-                EXPECT_TRUE(p->alive);
+                EXPECT_TRUE(p->alive());
             }
     EXPECT_TRUE(run.harness().engine().renderer().captureNow(out / "timed-glasses-run-out@2x.png"));
 }

@@ -69,7 +69,7 @@ TEST(MouthTest, ItSwallowsAPlainBallAndSpitsItTowardsTheMiddle850msLaterThenDies
         EXPECT_NEAR(ball->xScale, c.scale * ball->xs, 1e-6);
         EXPECT_TRUE(f.heardIt("sfx/mouth1.mp3") || f.heardIt("sfx/mouth2.mp3"));
         EXPECT_TRUE(m->picture()->clip("clip")->isPlaying());
-        EXPECT_TRUE(m->alive);
+        EXPECT_TRUE(m->alive());
         while (!ball->isVisible && f.engine->clock().frame() - swallowed < 40) f.run();
         EXPECT_NEAR(static_cast<double>(f.engine->clock().frame() - swallowed), 850 * 0.03, 1.5);
         EXPECT_TRUE(f.playing("sfx/spit.mp3"));
@@ -174,7 +174,7 @@ TEST(MouthTest, ABallKindChangeWhileItHoldsABallBringsTheBallOutAsTheNewKind) {
     f.runMs(400);
     m->place(100, 100);
     f.app->manager().dispatchEvent(AppEvent(POWERUP).with("type", "acidBall"));
-    EXPECT_TRUE(m->alive);
+    EXPECT_TRUE(m->alive());
     balls.clean();
 }
 

@@ -14,6 +14,7 @@
 namespace iq {
 namespace {
 
+using testing::cellOf;
 using testing::Entry;
 using testing::full;
 using testing::MonsterField;
@@ -103,8 +104,8 @@ TEST(SpiderTest, ASpiderThatHopsLandsWholeInTheNewCell) {
     const std::uint64_t life = s->life();
     for (int i = 0; i < 100 && s->life() == life; ++i) f.run();
     ASSERT_NE(s->life(), life) << "it hopped";
-    EXPECT_EQ(grid.at(s->row, s->col), s);
-    EXPECT_EQ(grid.at(1, 3), s->row == 1 && s->col == 3 ? s : nullptr);
+    EXPECT_EQ(grid.at(cellOf(*s).first, cellOf(*s).second), s);
+    EXPECT_EQ(grid.at(1, 3), cellOf(*s).first == 1 && cellOf(*s).second == 3 ? s : nullptr);
     EXPECT_EQ(s->hitsLeft(), 3);
     EXPECT_EQ(s->clipFrame(), 1);
     EXPECT_TRUE(s->body()->isSensor()) << "sliding";
@@ -141,8 +142,8 @@ TEST(SpiderTest, ASpiderUnderInfectionEscapesItAtItsNextHopAttempt) {
         EXPECT_EQ(grid.at(1, 2) == s, !walledIn);
         f.runMs(6000);
         EXPECT_EQ(s->blockType, "Spider");
-        EXPECT_TRUE(s->alive);
-        EXPECT_EQ(grid.at(s->row, s->col), s) << "not converted";
+        EXPECT_TRUE(s->alive());
+        EXPECT_EQ(grid.at(cellOf(*s).first, cellOf(*s).second), s) << "not converted";
         // Next to the zombie still (walled in), it can be infected again.
         if (walledIn) {
             f.app->manager().dispatchEvent(AppEvent("block", "zombify", Value(z)));
@@ -192,7 +193,7 @@ TEST(GhostTest, ThreeHitsRelocateItTwiceKeepingItsHitsAndKillItOnTheThird) {
     EXPECT_EQ(g->eventType(), "ghost");
     for (int hit = 1; hit <= 2; ++hit) {
         SCOPED_TRACE(hit);
-        const BlockManager::Cell from{g->row, g->col};
+        const BlockManager::Cell from = cellOf(*g);
         f.heard.clear();
         f.touch("ball", *g, 1);
         EXPECT_TRUE(heardAGhost(f));
@@ -201,10 +202,10 @@ TEST(GhostTest, ThreeHitsRelocateItTwiceKeepingItsHitsAndKillItOnTheThird) {
         f.runMs(200);
         EXPECT_LT(g->alpha, 0.8);
         EXPECT_GT(g->alpha, 0.2);
-        EXPECT_EQ(BlockManager::Cell(g->row, g->col), from);
+        EXPECT_EQ(cellOf(*g), from);
         f.runMs(200);
-        ASSERT_NE(BlockManager::Cell(g->row, g->col), from) << "relocated";
-        EXPECT_EQ(grid.at(g->row, g->col), g);
+        ASSERT_NE(cellOf(*g), from) << "relocated";
+        EXPECT_EQ(grid.at(cellOf(*g).first, cellOf(*g).second), g);
         EXPECT_EQ(grid.at(from.first, from.second), nullptr);
         EXPECT_EQ(g->hitsLeft(), 3 - hit);
         EXPECT_LT(g->alpha, 0.5) << "fading in";
@@ -240,9 +241,9 @@ TEST(GhostTest, AGhostUnderInfectionEscapesItWhenItMoves) {
     EXPECT_FALSE(z->cancelZombie);
     EXPECT_EQ(g->overlay, nullptr);
     f.runMs(5000);
-    EXPECT_EQ(grid.at(g->row, g->col), g);
+    EXPECT_EQ(grid.at(cellOf(*g).first, cellOf(*g).second), g);
     EXPECT_EQ(g->blockType, "Ghost");
-    EXPECT_TRUE(g->alive);
+    EXPECT_TRUE(g->alive());
 }
 
 TEST(GhostTest, AHitDuringTheFadeCountsAndStartsTheFadeAgain) {
@@ -275,7 +276,7 @@ TEST(GhostTest, AcidDuringTheFadeDissolvesItWhereItStandsHoweverLateItComes) {
         ASSERT_TRUE(g->fadingOut());
         g->acidify();
         f.runMs(300);
-        EXPECT_FALSE(g->alive);
+        EXPECT_FALSE(g->alive());
         ASSERT_EQ(f.deaths().size(), 1u);
         EXPECT_TRUE(f.events("block", "findEmpty").empty()) << "it never moved";
         EXPECT_EQ(grid.at(2, 4), nullptr);
@@ -319,7 +320,7 @@ TEST(GhostTest, AGhostThatFindsNoCellComesBackWhereItWas) {
         f.runMs(450);
         EXPECT_EQ(f.count("block", "findEmpty"), 1u);
         EXPECT_TRUE(g->isVisible);
-        EXPECT_TRUE(g->alive);
+        EXPECT_TRUE(g->alive());
         EXPECT_NEAR(g->x, 160, 1.0);
         EXPECT_DOUBLE_EQ(g->y, 200);
         EXPECT_EQ(g->hitsLeft(), 2);
@@ -363,7 +364,7 @@ TEST(GhostTest, AParkedGhostPlacedAgainStartsWithThreeHits) {
     ASSERT_EQ(g->hitsLeft(), 2);
     g->explode();
     f.runMs(400);
-    ASSERT_TRUE(g->sleeping);
+    ASSERT_TRUE(g->sleeping());
     g->place(100, 100);
     EXPECT_EQ(g->hitsLeft(), 3);
     EXPECT_FALSE(g->touched);

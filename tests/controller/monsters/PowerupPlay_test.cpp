@@ -52,9 +52,11 @@ struct Round {
             app.manager().listen(scope, cat, [this](const AppEvent& e) {
                 if (e.phase == "dead" && e.get("type").textOr("") == "powerup")
                     if (auto p = e.target.as<Block>())
-                        for (const auto& [dr, dc] : SIDES)
-                            if (BlockPtr n = BlockManager::of(app).at(p->row + dr, p->col + dc); n && n->alive)
-                                ++besides;
+                        for (const auto& [dr, dc] : SIDES) {
+                            BlockManager& grid = BlockManager::of(app);
+                            const auto [r, c] = grid.cellOf(*p);
+                            if (BlockPtr n = grid.at(r + dr, c + dc); n && n->alive()) ++besides;
+                        }
                 heard.push_back({e.name, e.phase, e.get("type").textOr(""),
                                  e.get("source").textOr(""), e.get("blockType").textOr(""),
                                  app.engine().clock().frame()});
@@ -74,12 +76,12 @@ struct Round {
         BlockManager& grid = BlockManager::of(app);
         BlockPtr p = grid.at(2, 4);
         if (!p || p->blockType != "Powerup") p = grid.at(3, 4);
-        if (balls.balls().empty() || !p || !p->alive || p->blockType != "Powerup") return false;
-        powerupRow = p->row;
+        if (balls.balls().empty() || !p || !p->alive() || p->blockType != "Powerup") return false;
+        powerupRow = BlockManager::of(app).cellOf(*p).first;
         // The one power-up of the round: the others pop where they stand.
         for (const auto& row : grid.rows())
             for (const BlockPtr& b : row.cells)
-                if (b && b != p && b->alive && b->blockType == "Powerup") b->drop();
+                if (b && b != p && b->alive() && b->blockType == "Powerup") b->drop();
         const BallPtr& ball = balls.balls().front();
         const platform::Point at = p->localToContent(0, 0);
         const platform::Point local = ball->parent()->contentToLocal(at.x, at.y + 8);

@@ -42,7 +42,7 @@ struct Field : GridFixture {
     int untilPopped(const BlockPtr& b, int most = 20) {
         for (int i = 1; i <= most; ++i) {
             frames();
-            if (!b->alive) return i;
+            if (!b->alive()) return i;
         }
         return -1;
     }
@@ -171,7 +171,7 @@ TEST(PowerupTest, ATimedGlassRunsDownInItsFramesAndTheEmptyGlassPopsForNothing) 
     EXPECT_FALSE(p->expired());
     f.ms(600);
     EXPECT_TRUE(p->expired());
-    EXPECT_TRUE(p->alive) << "an empty glass stays in its cell";
+    EXPECT_TRUE(p->alive()) << "an empty glass stays in its cell";
     EXPECT_TRUE(p->body()->isActive());
     f.ball("ball", 160, 260, false, 0, -600);
     ASSERT_GT(f.untilPopped(p), 0);
@@ -244,11 +244,11 @@ TEST(PowerupTest, InTheWarningRowItShakesForThreeHundredFramesOfPlayThenPopsInPl
         f.frames();
         farthest = std::max(farthest, std::abs(p->x - 160));
     }
-    EXPECT_TRUE(p->alive);
+    EXPECT_TRUE(p->alive());
     EXPECT_LE(farthest, 1.0);
     EXPECT_EQ(p->cx, p->x);
     f.frames();
-    EXPECT_FALSE(p->alive);
+    EXPECT_FALSE(p->alive());
     ASSERT_EQ(f.count("block", "dead"), 1u);
     EXPECT_EQ(f.events("block", "dead")[0].text("type"), "penalty");
     EXPECT_EQ(f.count("powerup", ""), 0u) << "it gives nothing";
@@ -261,13 +261,13 @@ TEST(PowerupTest, AcidCollectsItATenthOfASecondLaterAndAShockedOneSurvivesWithou
         Field f;
         auto p = f.powerup("MultiBallPowerup");
         p->acidify();
-        EXPECT_TRUE(p->alive);
+        EXPECT_TRUE(p->alive());
         EXPECT_EQ(p->overlayKind(), "acidify");
         EXPECT_FALSE(p->listening());
         f.frames(2);
-        EXPECT_TRUE(p->alive);
+        EXPECT_TRUE(p->alive());
         f.frames(2);
-        EXPECT_FALSE(p->alive);
+        EXPECT_FALSE(p->alive());
         ASSERT_EQ(f.count("powerup", ""), 1u);
         EXPECT_TRUE(f.events("powerup", "")[0].target.isNil());
     }
@@ -280,7 +280,7 @@ TEST(PowerupTest, AcidCollectsItATenthOfASecondLaterAndAShockedOneSurvivesWithou
         EXPECT_FALSE(p->glimmering());
         f.ms(400);
         EXPECT_EQ(p->overlay, nullptr);
-        EXPECT_TRUE(p->alive);
+        EXPECT_TRUE(p->alive());
         EXPECT_FALSE(p->glimmering()) << "for good";
         f.ms(3000);
         EXPECT_FALSE(p->glimmering());
@@ -297,7 +297,7 @@ TEST(PowerupTest, EveryWayOutLeavesNothingBehindAndAPowerUpIsNeverPooled) {
         const std::size_t gameOps = f.app->loop().size("game");
         auto p = f.powerup("TimedSlowMoPowerup");
         p->startTimer();
-        EXPECT_FALSE(p->sleeping);
+        EXPECT_FALSE(p->sleeping());
         f.frames();
         switch (path) {
             case Path::Ball: f.ball("strongBall", 160, 260, false, 0, -600); break;
@@ -321,8 +321,8 @@ TEST(PowerupTest, EveryWayOutLeavesNothingBehindAndAPowerUpIsNeverPooled) {
         // One way out each: a death, or for the empty glass the word that its cell is free.
         EXPECT_EQ(f.count("block", "dead"), path == Path::Expired ? 0u : 1u);
         EXPECT_EQ(f.count("block", "expired"), path == Path::Expired ? 1u : 0u);
-        EXPECT_FALSE(p->alive);
-        EXPECT_FALSE(p->sleeping) << "the grid never takes a power-up back";
+        EXPECT_FALSE(p->alive());
+        EXPECT_FALSE(p->sleeping()) << "the grid never takes a power-up back";
         EXPECT_FALSE(p->isVisible);
         EXPECT_EQ(p->overlay, nullptr);
         EXPECT_FALSE(p->hasPendingWork());
@@ -332,7 +332,7 @@ TEST(PowerupTest, EveryWayOutLeavesNothingBehindAndAPowerUpIsNeverPooled) {
         // Placed again, it is whole.
         p->place(100, 100);
         p->startTimer();
-        EXPECT_TRUE(p->alive);
+        EXPECT_TRUE(p->alive());
         EXPECT_FALSE(p->expired());
         EXPECT_EQ(p->glassFrame(), 1);
         EXPECT_TRUE(f.shows(p, "glass"));

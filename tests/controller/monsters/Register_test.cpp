@@ -102,7 +102,7 @@ TEST(MonsterKindsTest, EachSpecialBallKillsEveryKindByItsOwnKill) {
             f.frames();
             bool dissolved = false;
             for (int i = 0; i < 40 && f.deathsOf(block).empty(); ++i) {
-                if (i % 2 == 0 && i < 12 && block->alive && !dissolved) f.touch(ball, *block);
+                if (i % 2 == 0 && i < 12 && block->alive() && !dissolved) f.touch(ball, *block);
                 f.run();
                 dissolved = dissolved || block->overlayKind() == "acidify";
             }

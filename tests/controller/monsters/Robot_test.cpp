@@ -12,6 +12,7 @@ namespace iq {
 namespace {
 
 using testing::Cell;
+using testing::cellOf;
 using testing::full;
 using testing::KindField;
 using testing::Sent;
@@ -43,7 +44,7 @@ TEST(RobotTest, ASurvivedHitShocksTheRobotAndTheSecondBlowsUpItsNeighbours) {
     for (auto [r, c] : AROUND_2_2) EXPECT_EQ(grid.at(r, c)->overlayKind(), "shock") << r << c;
     EXPECT_EQ(grid.at(2, 4)->overlay, nullptr);
     EXPECT_EQ(robot->overlayKind(), "shock");
-    EXPECT_TRUE(robot->alive);
+    EXPECT_TRUE(robot->alive());
     f.ms(200);
     ASSERT_EQ(f.deathsOf(robot).size(), 1u);
     EXPECT_NEAR(f.deathsOf(robot)[0].frame - began, 6, 1);
@@ -93,7 +94,7 @@ TEST(RobotTest, RobotsSideBySideBlowUpInTurnAndACornerReachesWhatIsThere) {
     EXPECT_EQ(f.deathsOf(second)[0].frame - t0, 15);
     std::vector<Cell> after;
     for (const Sent& s : f.events("block", "dead"))
-        if (s.frame - t0 == 18) after.push_back({s.target.as<Block>()->row, s.target.as<Block>()->col});
+        if (s.frame - t0 == 18) after.push_back(cellOf(*s.target.as<Block>()));
     EXPECT_EQ(after, (std::vector<Cell>{{1, 3}, {2, 3}})) << "300 ms after that, its own";
     EXPECT_EQ(f.deathsOf(first).size(), 1u);
 }

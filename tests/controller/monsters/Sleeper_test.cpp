@@ -62,7 +62,7 @@ TEST(SleeperTest, APlainBallWakesItAndItSleepsAgain90FramesLaterUnlessHitAgain) 
             EXPECT_TRUE(shows(*s, "asleep"));
             EXPECT_TRUE(s->snoring());
             EXPECT_TRUE(s->makingLetters());
-            EXPECT_TRUE(s->alive);
+            EXPECT_TRUE(s->alive());
         }
     }
 }

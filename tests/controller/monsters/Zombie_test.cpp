@@ -128,7 +128,7 @@ TEST(ZombieTest, ItsOwnRequestConvertsItsRightNeighbourAfterTheDelay) {
     f.runMs(5200);
     ASSERT_TRUE(grid.at(2, 5));
     EXPECT_EQ(grid.at(2, 5)->blockType, "Zombie");
-    EXPECT_TRUE(victim->sleeping);
+    EXPECT_TRUE(victim->sleeping());
     EXPECT_TRUE(std::dynamic_pointer_cast<Zombie>(grid.at(2, 5))->counting());
 }
 
@@ -162,7 +162,7 @@ TEST(ZombieTest, AZombieThatDiesWhileItsVictimBubblesSavesIt) {
         f.runMs(5000);
         EXPECT_EQ(grid.at(2, 5), victim);
         EXPECT_EQ(victim->blockType, "Brown");
-        EXPECT_TRUE(victim->alive);
+        EXPECT_TRUE(victim->alive());
     }
 }
 
