@@ -14,7 +14,9 @@ tree=$work/tree/src
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-cmake -S "$work/tree" -B "$work/build" -G Ninja -DIQ_TESTS=OFF -DIQ_BENCH=OFF "$@" \
+# (No precompiled headers here: they would be compiled before the check, and they hold no
+# game code.)
+cmake -S "$work/tree" -B "$work/build" -G Ninja -DIQ_TESTS=OFF -DIQ_BENCH=OFF -DIQ_PCH=OFF "$@" \
       > "$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "the scratch copy does not configure"; }
 cmake --build "$work/build" -j 2 --target iq_game_layers > "$work/clean.log" 2>&1 \
     || { cat "$work/clean.log"; fail "the unchanged sources do not pass the check"; }

@@ -14,8 +14,8 @@ cat > "$out/play.sh" <<'INNER'
 set -euo pipefail
 exe="$1"; out="$2"
 # The event log is read once the game has ended, so the steps are timed generously.
-SDL_AUDIODRIVER=dummy "$exe" --scene episodeSelect --frames 1500 --data-dir "$out/data" \
-  --events "$out/events.txt" --capture "1400:$out/play.png" > "$out/game.log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$exe" --scene episodeSelect --frames 1000 --data-dir "$out/data" \
+  --events "$out/events.txt" --capture "950:$out/play.png" > "$out/game.log" 2>&1 &
 game=$!
 win="$(timeout 30 xdotool search --sync --name Inkquake | head -1)"
 eval "$(xdotool getwindowgeometry --shell "$win")"

@@ -8,7 +8,7 @@ window_test_setup
 cat > "$out/play.sh" <<'INNER'
 set -euo pipefail
 exe="$1"; out="$2"
-SDL_AUDIODRIVER=dummy "$exe" --play 1:2 --frames 900 --data-dir "$out/data" \
+SDL_AUDIODRIVER=dummy "$exe" --play 1:2 --frames 600 --data-dir "$out/data" \
   --events "$out/events.txt" > "$out/game.log" 2>&1 &
 game=$!
 win="$(timeout 30 xdotool search --sync --name Inkquake | head -1)"
