@@ -195,10 +195,56 @@ void Renderer::present() {
     auto [first, last] = captures_.equal_range(frame);
     const bool due = first != last;
     if (!windowed() && !due) return;
+    if (windowed()) {
+        // The frame on show stays while the next would draw the very same things.
+        const std::uint64_t print = fingerprint();
+        const bool same = !redraw_ && print == shownPrint_;
+        shownPrint_ = print;
+        if (same && !due) {
+            ++kept_;
+            return;
+        }
+    }
     drawStage();
     for (auto it = first; it != last; ++it) savePng(it->second);
     captures_.erase(first, last);
-    if (windowed()) SDL_RenderPresent(renderer_);
+    if (windowed()) {
+        SDL_RenderPresent(renderer_);
+        redraw_ = false;
+        ++shown_;
+    }
+}
+
+void Renderer::noteBytes(const void* bytes, std::size_t n) {
+    // FNV-1a, eight bytes at a time.
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    std::uint64_t h = print_;
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; n > 0; --n, ++p) h = (h ^ *p) * 0x100000001b3ull;
+    print_ = h;
+}
+
+std::uint64_t Renderer::fingerprint() {
+    struct LookingOver {
+        Renderer& r;
+        explicit LookingOver(Renderer& r) : r(r) {
+            r.lookingOver_ = true;
+            r.print_ = 0xcbf29ce484222325ull;
+        }
+        ~LookingOver() {
+            r.layers_.clear();  // only the pass's own, which hold no texture
+            r.lookingOver_ = false;
+        }
+    } pass(*this);
+    note(pixelWidth(), pixelHeight());
+    auto root = engine_.stage().root();
+    if (root) root->render(*this, letterbox().contentToDevice(), 1.0);
+    return print_;
 }
 
 void Renderer::requestCapture(std::int64_t frame, std::filesystem::path png) {
@@ -385,6 +431,9 @@ TTF_Font* Renderer::font(const std::string& path, int pixelSize, bool emboldened
 }
 
 Rect Renderer::targetArea() const {
+    if (lookingOver_ && !layers_.empty())
+        return {0, 0, static_cast<double>(std::max(1, layers_.back().w)),
+                static_cast<double>(std::max(1, layers_.back().h))};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {0, 0, static_cast<double>(w), static_cast<double>(h)};
@@ -439,6 +488,7 @@ private:
 void Renderer::fillRect(const Rect& d, const Color& c, double alpha, BlendMode mode) {
     const Uint8 a = Color::byte(c.a * alpha);
     if (a == 0 && mode == BlendMode::Normal) return;
+    if (lookingOver_) return note('F', d, c, alpha, mode);
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 && mode == BlendMode::Normal
                                               ? SDL_BLENDMODE_NONE
                                               : sdlBlend(mode));
@@ -451,6 +501,10 @@ void Renderer::drawTriangles(const std::vector<SDL_Vertex>& v, const Texture* te
                              BlendMode mode) {
     if (v.size() < 3) return;
     SDL_Texture* t = tex && tex->validFor(*this) ? tex->sdl() : nullptr;
+    if (lookingOver_) {
+        note('T', t ? tex->serial() : 0, mode);
+        return noteBytes(v.data(), v.size() * sizeof(SDL_Vertex));
+    }
     if (t) SDL_SetTextureBlendMode(t, sdlBlend(mode));
     SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(mode));
     // Untextured geometry in the software renderer blends with the draw blend mode.
@@ -463,6 +517,9 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, const Affine
     // Nothing of it would land on the target: the software renderer still turns and scales
     // a picture before it finds that out.
     if (!onTarget(t, dst, targetArea())) return;
+    if (lookingOver_)
+        return note('D', tex.serial(), src ? *src : SDL_Rect{-1, -1, -1, -1}, t, dst, alpha,
+                    mode, tint);
     SDL_Texture* s = tex.sdl();
     const Uint8 a = Color::byte(alpha * 255);
     SDL_SetTextureAlphaMod(s, a);
@@ -553,6 +610,10 @@ void Renderer::endSpareFrame() {
 }
 
 void Renderer::pushLayer(int x, int y, int w, int h) {
+    if (lookingOver_) {
+        layers_.push_back({nullptr, nullptr, x, y, w, h, pixelWidth(), pixelHeight()});
+        return note('L', x, y, w, h);
+    }
     SDL_Texture* target = spareTexture(std::max(1, w), std::max(1, h), SDL_TEXTUREACCESS_TARGET);
     Layer l{target, SDL_GetRenderTarget(renderer_), x, y, w, h, pixelWidth(), pixelHeight()};
     layers_.push_back(l);
@@ -575,6 +636,7 @@ void Renderer::popLayer(std::vector<std::uint32_t>& out) {
     if (layers_.empty()) return;
     Layer l = layers_.back();
     layers_.pop_back();
+    if (lookingOver_) return note('P');
     if (l.target) {
         out.assign(static_cast<std::size_t>(l.w) * static_cast<std::size_t>(l.h), 0);
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), l.w * 4);
@@ -586,6 +648,10 @@ void Renderer::popLayer(std::vector<std::uint32_t>& out) {
 void Renderer::drawPixels(int x, int y, int w, int h, const std::vector<std::uint32_t>& argb,
                           PixelOp op) {
     if (w <= 0 || h <= 0 || argb.size() < static_cast<std::size_t>(w) * h) return;
+    if (lookingOver_) {
+        note('X', x, y, w, h, op);
+        return noteBytes(argb.data(), static_cast<std::size_t>(w) * h * 4);
+    }
     SDL_Texture* t = spareTexture(w, h, SDL_TEXTUREACCESS_STATIC);
     if (!t) return;
     // SDL draws what was queued with this texture before its pixels change.
