@@ -488,7 +488,14 @@ private:
 void Renderer::fillRect(const Rect& d, const Color& c, double alpha, BlendMode mode) {
     const Uint8 a = Color::byte(c.a * alpha);
     if (a == 0 && mode == BlendMode::Normal) return;
-    if (lookingOver_) return note('F', d, c, alpha, mode);
+    if (lookingOver_) {
+        note('F', a, Color::byte(c.r), Color::byte(c.g), Color::byte(c.b), mode);
+        // The software renderer fills the whole pixels of the rectangle.
+        if (software_)
+            return note(static_cast<int>(px(d.x)), static_cast<int>(px(d.y)),
+                        static_cast<int>(px(d.w)), static_cast<int>(px(d.h)));
+        return note(d);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 && mode == BlendMode::Normal
                                               ? SDL_BLENDMODE_NONE
                                               : sdlBlend(mode));
@@ -517,11 +524,9 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, const Affine
     // Nothing of it would land on the target: the software renderer still turns and scales
     // a picture before it finds that out.
     if (!onTarget(t, dst, targetArea())) return;
-    if (lookingOver_)
-        return note('D', tex.serial(), src ? *src : SDL_Rect{-1, -1, -1, -1}, t, dst, alpha,
-                    mode, tint);
-    SDL_Texture* s = tex.sdl();
     const Uint8 a = Color::byte(alpha * 255);
+    if (lookingOver_) return noteTexture(tex, src, t, dst, a, mode, tint);
+    SDL_Texture* s = tex.sdl();
     SDL_SetTextureAlphaMod(s, a);
     SDL_SetTextureColorMod(s, Color::byte(tint.r), Color::byte(tint.g), Color::byte(tint.b));
     const bool plain = tint.r >= 255 && tint.g >= 255 && tint.b >= 255;
@@ -579,6 +584,24 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, const Affine
     SDL_Vertex bl = vert(dst.x, dst.bottom(), u0, v1), br = vert(dst.right(), dst.bottom(), u1, v1);
     std::vector<SDL_Vertex> v{tl, tr, br, tl, br, bl};
     SDL_RenderGeometry(renderer_, s, v.data(), 6, nullptr, 0);
+}
+
+void Renderer::noteTexture(const Texture& tex, const SDL_Rect* src, const Affine& t,
+                           const Rect& dst, std::uint8_t alpha, BlendMode mode,
+                           const Color& tint) {
+    note('D', tex.serial(), src ? *src : SDL_Rect{-1, -1, -1, -1}, alpha, mode,
+         Color::byte(tint.r), Color::byte(tint.g), Color::byte(tint.b));
+    const bool upright = std::abs(t.b) < 1e-9 && std::abs(t.c) < 1e-9 && t.a >= 0 && t.d >= 0;
+    if (!software_ || !upright) return note(t, dst);
+    // Upright and unflipped, the software renderer puts a picture on the whole pixels of
+    // its rectangle (as a kept copy does): where it lands within them changes nothing.
+    const Rect d = t.mapRect(dst);
+    const SDL_FRect fr{px(d.x), px(d.y), px(d.w), px(d.h)};
+    const int sw = src ? src->w : tex.width(), sh = src ? src->h : tex.height();
+    const bool nearOne = sw > 0 && sh > 0 && std::abs(d.w / sw - 1) <= 0.02 &&
+                         std::abs(d.h / sh - 1) <= 0.02;
+    note(nearOne, static_cast<int>(fr.x), static_cast<int>(fr.y), static_cast<int>(fr.w),
+         static_cast<int>(fr.h));
 }
 
 SDL_Texture* Renderer::spareTexture(int w, int h, int access) {

@@ -180,6 +180,8 @@ private:
     void drawStage();
     // Runs the stage's drawing without drawing and answers what it would have drawn.
     std::uint64_t fingerprint();
+    void noteTexture(const Texture& tex, const SDL_Rect* src, const Affine& t, const Rect& dst,
+                     std::uint8_t alpha, BlendMode mode, const Color& tint);
     // Draws through the copy cache when it holds (or may now make) this copy; false when
     // the caller must draw it directly.
     bool cachedCopy(const Texture& tex, const SDL_Rect* src, const SDL_FRect& fr, double deg,
