@@ -707,9 +707,26 @@ void Renderer::clearCopyCache() {
     copyBytes_ = 0;
 }
 
-// Copies no frame drew go; the others wait for the next frame.
+// Copies no frame drew go; the others wait for the next frame. A picture's pixels read
+// back for turning stay a while longer (a card that swings out of sight and back is not
+// read again), the least recently drawn going first beyond a budget.
 void Renderer::endCopyFrame() {
-    std::erase_if(sources_, [this](const auto& kv) { return kv.second.lastFrame < drawn_; });
+    constexpr std::int64_t KEEP_SOURCE_FRAMES = 300;
+    constexpr std::size_t KEEP_SOURCE_BYTES = 16u << 20;
+    std::erase_if(sources_, [this](const auto& kv) {
+        return kv.second.lastFrame < drawn_ - KEEP_SOURCE_FRAMES;
+    });
+    std::size_t sourceBytes = 0;
+    for (const auto& [serial, src] : sources_) sourceBytes += src.pixels.size() * 4;
+    while (sourceBytes > KEEP_SOURCE_BYTES) {
+        auto oldest = std::min_element(sources_.begin(), sources_.end(), [](const auto& a,
+                                                                             const auto& b) {
+            return a.second.lastFrame < b.second.lastFrame;
+        });
+        if (oldest == sources_.end() || oldest->second.lastFrame >= drawn_) break;
+        sourceBytes -= oldest->second.pixels.size() * 4;
+        sources_.erase(oldest);
+    }
     auto unused = [this](const auto& kv) {
         const CopyEntry& e = kv.second;
         if (e.lastFrame >= drawn_) return false;
@@ -816,6 +833,7 @@ const std::vector<std::uint32_t>* Renderer::sourcePixels(const Texture& tex) {
         SDL_SetRenderTarget(renderer_, previous);
         SDL_DestroyTexture(target);
         if (!ok) return nullptr;
+        ++readBacks_;
         it = sources_.emplace(tex.serial(), std::move(src)).first;
     }
     it->second.lastFrame = drawn_;

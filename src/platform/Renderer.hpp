@@ -175,6 +175,8 @@ public:
     // Pixels held by the copy cache, and how many of the draws it served (for tests).
     std::size_t copyCacheBytes() const { return copyBytes_; }
     std::int64_t copyCacheHits() const { return copyHits_; }
+    // How many times the pixels of a picture were read back to be turned (for tests).
+    std::int64_t readBacks() const { return readBacks_; }
 
 private:
     void drawStage();
@@ -266,6 +268,7 @@ private:
     std::map<TurnKey, CopyEntry> turned_;
     std::size_t copyBytes_ = 0;
     std::int64_t copyHits_ = 0;
+    std::int64_t readBacks_ = 0;
     std::int64_t drawn_ = 0;  // frames drawn
     bool lookingOver_ = false;
     std::uint64_t print_ = 0;       // the fingerprint being made

@@ -175,5 +175,35 @@ TEST(StillFrames, ACaptureIsDrawnOnAStillScreen) {
     EXPECT_TRUE(w.r.captureErrors().empty());
 }
 
+// A turned picture is drawn from its pixels read back once; a frame that does not draw it
+// (a card swung out of sight, or upright for a moment) does not make it read them again.
+TEST(TurnedPictures, ArePixelsReadBackOnceThoughAFrameLeavesThemOut) {
+    EngineOptions o;
+    o.headless = true;
+    Engine e(o);
+    Renderer& r = e.renderer();
+    TexturePtr tex = r.pixelTexture(64, 64, true);
+    const std::vector<std::uint32_t> px(64 * 64, 0xFF808080u);
+    r.updatePixels(*tex, px.data(), 64 * 4);
+    auto picture = Image::make(ImageSheet::fromTexture(tex, {{0, 0, 64, 64}}), 1);
+    picture->x = 160;
+    picture->y = 240;
+    picture->rotation = 20;
+    e.stage().root()->insert(picture);
+    r.drawFrame();
+    ASSERT_EQ(r.readBacks(), 1);
+    for (const auto& leaveOut : std::vector<std::function<void()>>{
+             [&] { picture->isVisible = false; }, [&] { picture->rotation = 0; },
+             [&] { picture->x = -500; }}) {
+        leaveOut();
+        r.drawFrame();
+        picture->isVisible = true;
+        picture->rotation = 20;
+        picture->x = 160;
+        r.drawFrame();
+    }
+    EXPECT_EQ(r.readBacks(), 1);
+}
+
 }  // namespace
 }  // namespace iq::platform
