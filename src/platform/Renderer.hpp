@@ -1,8 +1,8 @@
 // Draws the display tree with SDL: into a resizable window, with the content area
 // letterboxed at the window's full resolution, on the graphics card where the desktop has
 // one and with the software renderer where it has none; or (headless, software) into a
-// surface that is drawn only when a capture is due. Owns the textures, image and font
-// caches.
+// surface that is drawn only when a capture is due. A window shows a new frame only when
+// it would look different from the one on show. Owns the textures, image and font caches.
 #pragma once
 
 #include <cstdint>
