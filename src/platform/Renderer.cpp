@@ -457,30 +457,39 @@ bool onTarget(const Affine& t, const Rect& dst, const Rect& area) {
            y0 <= area.bottom() + 1;
 }
 
+// How a texture is put on the target: its alpha and colour modulation and blend mode.
+struct Modulation {
+    Uint8 a = 255, r = 255, g = 255, b = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+
+    static Modulation of(SDL_Texture* t) {
+        Modulation m;
+        SDL_GetTextureAlphaMod(t, &m.a);
+        SDL_GetTextureColorMod(t, &m.r, &m.g, &m.b);
+        SDL_GetTextureBlendMode(t, &m.blend);
+        return m;
+    }
+    void applyTo(SDL_Texture* t) const {
+        SDL_SetTextureAlphaMod(t, a);
+        SDL_SetTextureColorMod(t, r, g, b);
+        SDL_SetTextureBlendMode(t, blend);
+    }
+};
+
 // A texture drawn as its own pixels for a while: no alpha or colour mod, no blending; its
 // settings come back when this goes.
 class PlainTexture {
 public:
-    explicit PlainTexture(SDL_Texture* t) : t_(t) {
-        SDL_GetTextureAlphaMod(t_, &a_);
-        SDL_GetTextureColorMod(t_, &r_, &g_, &b_);
-        SDL_GetTextureBlendMode(t_, &mode_);
-        SDL_SetTextureAlphaMod(t_, 255);
-        SDL_SetTextureColorMod(t_, 255, 255, 255);
-        SDL_SetTextureBlendMode(t_, SDL_BLENDMODE_NONE);
+    explicit PlainTexture(SDL_Texture* t) : t_(t), saved_(Modulation::of(t)) {
+        Modulation{255, 255, 255, 255, SDL_BLENDMODE_NONE}.applyTo(t_);
     }
-    ~PlainTexture() {
-        SDL_SetTextureAlphaMod(t_, a_);
-        SDL_SetTextureColorMod(t_, r_, g_, b_);
-        SDL_SetTextureBlendMode(t_, mode_);
-    }
+    ~PlainTexture() { saved_.applyTo(t_); }
     PlainTexture(const PlainTexture&) = delete;
     PlainTexture& operator=(const PlainTexture&) = delete;
 
 private:
     SDL_Texture* t_;
-    Uint8 a_ = 255, r_ = 255, g_ = 255, b_ = 255;
-    SDL_BlendMode mode_ = SDL_BLENDMODE_BLEND;
+    Modulation saved_;
 };
 
 }  // namespace
@@ -679,11 +688,11 @@ void Renderer::drawPixels(int x, int y, int w, int h, const std::vector<std::uin
     if (!t) return;
     // SDL draws what was queued with this texture before its pixels change.
     SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
-    SDL_SetTextureAlphaMod(t, 255);
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureBlendMode(t, op == PixelOp::Multiply ? SDL_BLENDMODE_MOD
-                               : op == PixelOp::Add    ? SDL_BLENDMODE_ADD
-                                                       : SDL_BLENDMODE_BLEND);
+    Modulation{255, 255, 255, 255,
+               op == PixelOp::Multiply ? SDL_BLENDMODE_MOD
+               : op == PixelOp::Add    ? SDL_BLENDMODE_ADD
+                                       : SDL_BLENDMODE_BLEND}
+        .applyTo(t);
     SDL_Rect d{x, y, w, h};
     SDL_RenderCopy(renderer_, t, nullptr, &d);
     giveBack(t);
@@ -795,16 +804,11 @@ bool Renderer::cachedCopy(const Texture& tex, const SDL_Rect* src, const SDL_FRe
         e.h = H;
         copyBytes_ += bytes;
     }
-    Uint8 am = 255, cr = 255, cg = 255, cb = 255;
-    SDL_BlendMode bm = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureAlphaMod(s, &am);
-    SDL_GetTextureColorMod(s, &cr, &cg, &cb);
-    SDL_GetTextureBlendMode(s, &bm);
+    // The copy is put on the target as the picture would have been.
+    Modulation m = Modulation::of(s);
     // A turned copy has empty corners: it is blended even where the picture is opaque.
-    if (bm == SDL_BLENDMODE_NONE && (deg != 0 || flip != 0)) bm = SDL_BLENDMODE_BLEND;
-    SDL_SetTextureAlphaMod(e.texture, am);
-    SDL_SetTextureColorMod(e.texture, cr, cg, cb);
-    SDL_SetTextureBlendMode(e.texture, bm);
+    if (m.blend == SDL_BLENDMODE_NONE && (deg != 0 || flip != 0)) m.blend = SDL_BLENDMODE_BLEND;
+    m.applyTo(e.texture);
     const SDL_Rect d{static_cast<int>(fr.x) - e.ox, static_cast<int>(fr.y) - e.oy, e.w, e.h};
     SDL_RenderCopy(renderer_, e.texture, nullptr, &d);
     ++copyHits_;
