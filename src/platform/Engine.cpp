@@ -91,10 +91,34 @@ void Engine::step() {
     clock_.advanceFrame();
 }
 
+namespace {
+
+// A window shows its last frame until something in it changes; these events want it drawn
+// again all the same.
+bool needsRedraw(const SDL_Event& ev) {
+    if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) return true;
+    if (ev.type != SDL_WINDOWEVENT) return false;
+    switch (ev.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 void Engine::pollWindowEvents() {
     if (opts_.headless || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) input_->handleSdlEvent(ev);
+    while (SDL_PollEvent(&ev)) {
+        if (needsRedraw(ev)) renderer_->redrawWindow();
+        input_->handleSdlEvent(ev);
+    }
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/DisplayObject.hpp"
@@ -39,7 +40,9 @@ std::shared_ptr<Mask> Mask::load(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<Mask> Mask::fromLevels(int width, int height, std::vector<std::uint8_t> levels) {
+    static std::atomic<std::uint64_t> serials{0};
     auto m = std::make_shared<Mask>();
+    m->serial_ = ++serials;
     m->width_ = std::max(0, width);
     m->height_ = std::max(0, height);
     levels.resize(static_cast<std::size_t>(m->width_) * m->height_, 0);
@@ -85,6 +88,10 @@ void drawMasked(Renderer& r, DisplayObject& obj, const Affine& parentTransform,
 
     // The pixel buffers are kept from one masked drawing to the next.
     static std::vector<std::uint32_t> px, darken;
+    // Looked over for changes, the layer comes back empty: what the mask does to it
+    // depends on the mask and where it lies.
+    if (r.lookingOver())
+        r.note(m.serial(), t, obj.maskX, obj.maskY, obj.maskScaleX, obj.maskScaleY);
     r.pushLayer(x0, y0, w, h);
     obj.draw(r, Affine::translate(-x0, -y0) * parentTransform, parentAlpha);
     r.popLayer(px);

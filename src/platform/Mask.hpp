@@ -27,9 +27,12 @@ public:
     // Brightness at a point of the mask picture, in its pixels from its top left corner;
     // 0 outside the picture.
     std::uint8_t at(double mx, double my) const;
+    // A number no other mask of the run has had (a freed mask's address may return).
+    std::uint64_t serial() const { return serial_; }
 
 private:
     int width_ = 0, height_ = 0;
+    std::uint64_t serial_ = 0;
     std::vector<std::uint8_t> levels_;
 };
 

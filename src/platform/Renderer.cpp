@@ -195,10 +195,56 @@ void Renderer::present() {
     auto [first, last] = captures_.equal_range(frame);
     const bool due = first != last;
     if (!windowed() && !due) return;
+    if (windowed()) {
+        // The frame on show stays while the next would draw the very same things.
+        const std::uint64_t print = fingerprint();
+        const bool same = !redraw_ && print == shownPrint_;
+        shownPrint_ = print;
+        if (same && !due) {
+            ++kept_;
+            return;
+        }
+    }
     drawStage();
     for (auto it = first; it != last; ++it) savePng(it->second);
     captures_.erase(first, last);
-    if (windowed()) SDL_RenderPresent(renderer_);
+    if (windowed()) {
+        SDL_RenderPresent(renderer_);
+        redraw_ = false;
+        ++shown_;
+    }
+}
+
+void Renderer::noteBytes(const void* bytes, std::size_t n) {
+    // FNV-1a, eight bytes at a time.
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    std::uint64_t h = print_;
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; n > 0; --n, ++p) h = (h ^ *p) * 0x100000001b3ull;
+    print_ = h;
+}
+
+std::uint64_t Renderer::fingerprint() {
+    struct LookingOver {
+        Renderer& r;
+        explicit LookingOver(Renderer& r) : r(r) {
+            r.lookingOver_ = true;
+            r.print_ = 0xcbf29ce484222325ull;
+        }
+        ~LookingOver() {
+            r.layers_.clear();  // only the pass's own, which hold no texture
+            r.lookingOver_ = false;
+        }
+    } pass(*this);
+    note(pixelWidth(), pixelHeight());
+    auto root = engine_.stage().root();
+    if (root) root->render(*this, letterbox().contentToDevice(), 1.0);
+    return print_;
 }
 
 void Renderer::requestCapture(std::int64_t frame, std::filesystem::path png) {
@@ -385,6 +431,9 @@ TTF_Font* Renderer::font(const std::string& path, int pixelSize, bool emboldened
 }
 
 Rect Renderer::targetArea() const {
+    if (lookingOver_ && !layers_.empty())
+        return {0, 0, static_cast<double>(std::max(1, layers_.back().w)),
+                static_cast<double>(std::max(1, layers_.back().h))};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {0, 0, static_cast<double>(w), static_cast<double>(h)};
@@ -408,30 +457,39 @@ bool onTarget(const Affine& t, const Rect& dst, const Rect& area) {
            y0 <= area.bottom() + 1;
 }
 
+// How a texture is put on the target: its alpha and colour modulation and blend mode.
+struct Modulation {
+    Uint8 a = 255, r = 255, g = 255, b = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+
+    static Modulation of(SDL_Texture* t) {
+        Modulation m;
+        SDL_GetTextureAlphaMod(t, &m.a);
+        SDL_GetTextureColorMod(t, &m.r, &m.g, &m.b);
+        SDL_GetTextureBlendMode(t, &m.blend);
+        return m;
+    }
+    void applyTo(SDL_Texture* t) const {
+        SDL_SetTextureAlphaMod(t, a);
+        SDL_SetTextureColorMod(t, r, g, b);
+        SDL_SetTextureBlendMode(t, blend);
+    }
+};
+
 // A texture drawn as its own pixels for a while: no alpha or colour mod, no blending; its
 // settings come back when this goes.
 class PlainTexture {
 public:
-    explicit PlainTexture(SDL_Texture* t) : t_(t) {
-        SDL_GetTextureAlphaMod(t_, &a_);
-        SDL_GetTextureColorMod(t_, &r_, &g_, &b_);
-        SDL_GetTextureBlendMode(t_, &mode_);
-        SDL_SetTextureAlphaMod(t_, 255);
-        SDL_SetTextureColorMod(t_, 255, 255, 255);
-        SDL_SetTextureBlendMode(t_, SDL_BLENDMODE_NONE);
+    explicit PlainTexture(SDL_Texture* t) : t_(t), saved_(Modulation::of(t)) {
+        Modulation{255, 255, 255, 255, SDL_BLENDMODE_NONE}.applyTo(t_);
     }
-    ~PlainTexture() {
-        SDL_SetTextureAlphaMod(t_, a_);
-        SDL_SetTextureColorMod(t_, r_, g_, b_);
-        SDL_SetTextureBlendMode(t_, mode_);
-    }
+    ~PlainTexture() { saved_.applyTo(t_); }
     PlainTexture(const PlainTexture&) = delete;
     PlainTexture& operator=(const PlainTexture&) = delete;
 
 private:
     SDL_Texture* t_;
-    Uint8 a_ = 255, r_ = 255, g_ = 255, b_ = 255;
-    SDL_BlendMode mode_ = SDL_BLENDMODE_BLEND;
+    Modulation saved_;
 };
 
 }  // namespace
@@ -439,6 +497,14 @@ private:
 void Renderer::fillRect(const Rect& d, const Color& c, double alpha, BlendMode mode) {
     const Uint8 a = Color::byte(c.a * alpha);
     if (a == 0 && mode == BlendMode::Normal) return;
+    if (lookingOver_) {
+        note('F', a, Color::byte(c.r), Color::byte(c.g), Color::byte(c.b), mode);
+        // The software renderer fills the whole pixels of the rectangle.
+        if (software_)
+            return note(static_cast<int>(px(d.x)), static_cast<int>(px(d.y)),
+                        static_cast<int>(px(d.w)), static_cast<int>(px(d.h)));
+        return note(d);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 && mode == BlendMode::Normal
                                               ? SDL_BLENDMODE_NONE
                                               : sdlBlend(mode));
@@ -451,6 +517,10 @@ void Renderer::drawTriangles(const std::vector<SDL_Vertex>& v, const Texture* te
                              BlendMode mode) {
     if (v.size() < 3) return;
     SDL_Texture* t = tex && tex->validFor(*this) ? tex->sdl() : nullptr;
+    if (lookingOver_) {
+        note('T', t ? tex->serial() : 0, mode);
+        return noteBytes(v.data(), v.size() * sizeof(SDL_Vertex));
+    }
     if (t) SDL_SetTextureBlendMode(t, sdlBlend(mode));
     SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(mode));
     // Untextured geometry in the software renderer blends with the draw blend mode.
@@ -463,8 +533,9 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, const Affine
     // Nothing of it would land on the target: the software renderer still turns and scales
     // a picture before it finds that out.
     if (!onTarget(t, dst, targetArea())) return;
-    SDL_Texture* s = tex.sdl();
     const Uint8 a = Color::byte(alpha * 255);
+    if (lookingOver_) return noteTexture(tex, src, t, dst, a, mode, tint);
+    SDL_Texture* s = tex.sdl();
     SDL_SetTextureAlphaMod(s, a);
     SDL_SetTextureColorMod(s, Color::byte(tint.r), Color::byte(tint.g), Color::byte(tint.b));
     const bool plain = tint.r >= 255 && tint.g >= 255 && tint.b >= 255;
@@ -524,6 +595,24 @@ void Renderer::drawTexture(const Texture& tex, const SDL_Rect* src, const Affine
     SDL_RenderGeometry(renderer_, s, v.data(), 6, nullptr, 0);
 }
 
+void Renderer::noteTexture(const Texture& tex, const SDL_Rect* src, const Affine& t,
+                           const Rect& dst, std::uint8_t alpha, BlendMode mode,
+                           const Color& tint) {
+    note('D', tex.serial(), src ? *src : SDL_Rect{-1, -1, -1, -1}, alpha, mode,
+         Color::byte(tint.r), Color::byte(tint.g), Color::byte(tint.b));
+    const bool upright = std::abs(t.b) < 1e-9 && std::abs(t.c) < 1e-9 && t.a >= 0 && t.d >= 0;
+    if (!software_ || !upright) return note(t, dst);
+    // Upright and unflipped, the software renderer puts a picture on the whole pixels of
+    // its rectangle (as a kept copy does): where it lands within them changes nothing.
+    const Rect d = t.mapRect(dst);
+    const SDL_FRect fr{px(d.x), px(d.y), px(d.w), px(d.h)};
+    const int sw = src ? src->w : tex.width(), sh = src ? src->h : tex.height();
+    const bool nearOne = sw > 0 && sh > 0 && std::abs(d.w / sw - 1) <= 0.02 &&
+                         std::abs(d.h / sh - 1) <= 0.02;
+    note(nearOne, static_cast<int>(fr.x), static_cast<int>(fr.y), static_cast<int>(fr.w),
+         static_cast<int>(fr.h));
+}
+
 SDL_Texture* Renderer::spareTexture(int w, int h, int access) {
     for (auto& sp : spares_)
         if (!sp.busy && sp.w == w && sp.h == h && sp.access == access) {
@@ -553,6 +642,10 @@ void Renderer::endSpareFrame() {
 }
 
 void Renderer::pushLayer(int x, int y, int w, int h) {
+    if (lookingOver_) {
+        layers_.push_back({nullptr, nullptr, x, y, w, h, pixelWidth(), pixelHeight()});
+        return note('L', x, y, w, h);
+    }
     SDL_Texture* target = spareTexture(std::max(1, w), std::max(1, h), SDL_TEXTUREACCESS_TARGET);
     Layer l{target, SDL_GetRenderTarget(renderer_), x, y, w, h, pixelWidth(), pixelHeight()};
     layers_.push_back(l);
@@ -575,6 +668,7 @@ void Renderer::popLayer(std::vector<std::uint32_t>& out) {
     if (layers_.empty()) return;
     Layer l = layers_.back();
     layers_.pop_back();
+    if (lookingOver_) return note('P');
     if (l.target) {
         out.assign(static_cast<std::size_t>(l.w) * static_cast<std::size_t>(l.h), 0);
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), l.w * 4);
@@ -586,15 +680,19 @@ void Renderer::popLayer(std::vector<std::uint32_t>& out) {
 void Renderer::drawPixels(int x, int y, int w, int h, const std::vector<std::uint32_t>& argb,
                           PixelOp op) {
     if (w <= 0 || h <= 0 || argb.size() < static_cast<std::size_t>(w) * h) return;
+    if (lookingOver_) {
+        note('X', x, y, w, h, op);
+        return noteBytes(argb.data(), static_cast<std::size_t>(w) * h * 4);
+    }
     SDL_Texture* t = spareTexture(w, h, SDL_TEXTUREACCESS_STATIC);
     if (!t) return;
     // SDL draws what was queued with this texture before its pixels change.
     SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
-    SDL_SetTextureAlphaMod(t, 255);
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureBlendMode(t, op == PixelOp::Multiply ? SDL_BLENDMODE_MOD
-                               : op == PixelOp::Add    ? SDL_BLENDMODE_ADD
-                                                       : SDL_BLENDMODE_BLEND);
+    Modulation{255, 255, 255, 255,
+               op == PixelOp::Multiply ? SDL_BLENDMODE_MOD
+               : op == PixelOp::Add    ? SDL_BLENDMODE_ADD
+                                       : SDL_BLENDMODE_BLEND}
+        .applyTo(t);
     SDL_Rect d{x, y, w, h};
     SDL_RenderCopy(renderer_, t, nullptr, &d);
     giveBack(t);
@@ -618,9 +716,26 @@ void Renderer::clearCopyCache() {
     copyBytes_ = 0;
 }
 
-// Copies no frame drew go; the others wait for the next frame.
+// Copies no frame drew go; the others wait for the next frame. A picture's pixels read
+// back for turning stay a while longer (a card that swings out of sight and back is not
+// read again), the least recently drawn going first beyond a budget.
 void Renderer::endCopyFrame() {
-    std::erase_if(sources_, [this](const auto& kv) { return kv.second.lastFrame < drawn_; });
+    constexpr std::int64_t KEEP_SOURCE_FRAMES = 300;
+    constexpr std::size_t KEEP_SOURCE_BYTES = 16u << 20;
+    std::erase_if(sources_, [this](const auto& kv) {
+        return kv.second.lastFrame < drawn_ - KEEP_SOURCE_FRAMES;
+    });
+    std::size_t sourceBytes = 0;
+    for (const auto& [serial, src] : sources_) sourceBytes += src.pixels.size() * 4;
+    while (sourceBytes > KEEP_SOURCE_BYTES) {
+        auto oldest = std::min_element(sources_.begin(), sources_.end(), [](const auto& a,
+                                                                             const auto& b) {
+            return a.second.lastFrame < b.second.lastFrame;
+        });
+        if (oldest == sources_.end() || oldest->second.lastFrame >= drawn_) break;
+        sourceBytes -= oldest->second.pixels.size() * 4;
+        sources_.erase(oldest);
+    }
     auto unused = [this](const auto& kv) {
         const CopyEntry& e = kv.second;
         if (e.lastFrame >= drawn_) return false;
@@ -689,16 +804,11 @@ bool Renderer::cachedCopy(const Texture& tex, const SDL_Rect* src, const SDL_FRe
         e.h = H;
         copyBytes_ += bytes;
     }
-    Uint8 am = 255, cr = 255, cg = 255, cb = 255;
-    SDL_BlendMode bm = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureAlphaMod(s, &am);
-    SDL_GetTextureColorMod(s, &cr, &cg, &cb);
-    SDL_GetTextureBlendMode(s, &bm);
+    // The copy is put on the target as the picture would have been.
+    Modulation m = Modulation::of(s);
     // A turned copy has empty corners: it is blended even where the picture is opaque.
-    if (bm == SDL_BLENDMODE_NONE && (deg != 0 || flip != 0)) bm = SDL_BLENDMODE_BLEND;
-    SDL_SetTextureAlphaMod(e.texture, am);
-    SDL_SetTextureColorMod(e.texture, cr, cg, cb);
-    SDL_SetTextureBlendMode(e.texture, bm);
+    if (m.blend == SDL_BLENDMODE_NONE && (deg != 0 || flip != 0)) m.blend = SDL_BLENDMODE_BLEND;
+    m.applyTo(e.texture);
     const SDL_Rect d{static_cast<int>(fr.x) - e.ox, static_cast<int>(fr.y) - e.oy, e.w, e.h};
     SDL_RenderCopy(renderer_, e.texture, nullptr, &d);
     ++copyHits_;
@@ -727,6 +837,7 @@ const std::vector<std::uint32_t>* Renderer::sourcePixels(const Texture& tex) {
         SDL_SetRenderTarget(renderer_, previous);
         SDL_DestroyTexture(target);
         if (!ok) return nullptr;
+        ++readBacks_;
         it = sources_.emplace(tex.serial(), std::move(src)).first;
     }
     it->second.lastFrame = drawn_;

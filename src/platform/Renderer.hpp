@@ -1,8 +1,8 @@
 // Draws the display tree with SDL: into a resizable window, with the content area
 // letterboxed at the window's full resolution, on the graphics card where the desktop has
 // one and with the software renderer where it has none; or (headless, software) into a
-// surface that is drawn only when a capture is due. Owns the textures, image and font
-// caches.
+// surface that is drawn only when a capture is due. A window shows a new frame only when
+// it would look different from the one on show. Owns the textures, image and font caches.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <map>
 #include <tuple>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -75,9 +76,29 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Step 7 of a frame: in a window draws and shows the stage every frame; headless draws
-    // only when a capture was asked for this frame.
+    // Step 7 of a frame: in a window draws and shows the stage when the frame would look
+    // different from the one on show (a frame that cannot be shown to look the same counts
+    // as different); headless draws only when a capture was asked for this frame. A
+    // capture's frame is always drawn.
     void present();
+    // The next frame in a window is drawn and shown whatever it holds: the window was
+    // uncovered or resized, or its renderer lost what it had drawn.
+    void redrawWindow() { redraw_ = true; }
+    // Frames a window drew and showed, and frames it left on show because nothing in them
+    // changed.
+    std::int64_t framesShown() const { return shown_; }
+    std::int64_t framesKept() const { return kept_; }
+
+    // While a frame is looked over for changes the drawing primitives draw nothing: each
+    // adds what it was asked to draw to the frame's fingerprint. Drawing that works on
+    // pixels of its own adds what its result depends on with note() or noteBytes().
+    bool lookingOver() const { return lookingOver_; }
+    void noteBytes(const void* bytes, std::size_t n);
+    template <class... T>
+    void note(const T&... values) {
+        static_assert((std::is_trivially_copyable_v<T> && ...));
+        (noteBytes(&values, sizeof values), ...);
+    }
 
     // Screen geometry, from the current output size.
     int pixelWidth() const;
@@ -154,9 +175,15 @@ public:
     // Pixels held by the copy cache, and how many of the draws it served (for tests).
     std::size_t copyCacheBytes() const { return copyBytes_; }
     std::int64_t copyCacheHits() const { return copyHits_; }
+    // How many times the pixels of a picture were read back to be turned (for tests).
+    std::int64_t readBacks() const { return readBacks_; }
 
 private:
     void drawStage();
+    // Runs the stage's drawing without drawing and answers what it would have drawn.
+    std::uint64_t fingerprint();
+    void noteTexture(const Texture& tex, const SDL_Rect* src, const Affine& t, const Rect& dst,
+                     std::uint8_t alpha, BlendMode mode, const Color& tint);
     // Draws through the copy cache when it holds (or may now make) this copy; false when
     // the caller must draw it directly.
     bool cachedCopy(const Texture& tex, const SDL_Rect* src, const SDL_FRect& fr, double deg,
@@ -241,7 +268,13 @@ private:
     std::map<TurnKey, CopyEntry> turned_;
     std::size_t copyBytes_ = 0;
     std::int64_t copyHits_ = 0;
+    std::int64_t readBacks_ = 0;
     std::int64_t drawn_ = 0;  // frames drawn
+    bool lookingOver_ = false;
+    std::uint64_t print_ = 0;       // the fingerprint being made
+    std::uint64_t shownPrint_ = 0;  // the fingerprint of the frame on show
+    bool redraw_ = true;
+    std::int64_t shown_ = 0, kept_ = 0;
     std::uint64_t nextSerial_ = 1;
 };
 
