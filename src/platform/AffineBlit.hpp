@@ -35,6 +35,9 @@ struct AffineBlitOptions {
     bool bilinear = true;   // filtered between source pixels, else the nearest one
     // Device pixels outside this rectangle are left alone.
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    // Every pixel through the loop that checks it against the source's edges, instead of
+    // only those near them; the same pixels, slower (to check the fast loop against).
+    bool checkEveryPixel = false;
 };
 
 void affineBlit(const PixelsView& dst, const SourceView& src, const AffineBlitOptions& o);
