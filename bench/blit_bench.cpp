@@ -40,6 +40,7 @@ struct Draw {
 
 void blit(benchmark::State& state, const Draw& d) {
     const std::vector<std::uint32_t> src = picture(d.w, d.h, d.margin);
+    const std::vector<std::int32_t> extents = iq::platform::rowExtents(src.data(), d.w, d.h, d.w);
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(SCREEN_W) * SCREEN_H,
                                       0xFF204060u);
     AffineBlitOptions o;
@@ -52,7 +53,7 @@ void blit(benchmark::State& state, const Draw& d) {
     o.clipH = SCREEN_H;
     for (auto _ : state) {
         affineBlit({screen.data(), SCREEN_W, SCREEN_H, SCREEN_W, false},
-                   {src.data(), d.w, d.h, d.w}, o);
+                   {src.data(), d.w, d.h, d.w, extents.data()}, o);
         benchmark::DoNotOptimize(screen.data());
     }
 }

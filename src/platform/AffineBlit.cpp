@@ -425,6 +425,22 @@ void affineBlit(const PixelsView& dst, const SourceView& src, const AffineBlitOp
         keepWithin(u, q.du, q.lx, q.hx, a, b);
         keepWithin(v, q.dv, q.ly, q.hy, a, b);
         if (a >= b) continue;
+        if (src.extents && !o.replace) {
+            // Only the columns of the rows this row's steps and their filter reach that are
+            // not clear: a step whose every neighbour is clear leaves its pixel as it is.
+            const std::int64_t va = v + a * q.dv, vb = v + (b - 1) * q.dv;
+            const int r0 = std::max(sy0, static_cast<int>((std::min(va, vb) - half) >> 16));
+            const int r1 = std::min(sy1 - 1, static_cast<int>((std::max(va, vb) - half) >> 16) + 1);
+            std::int32_t first = src.width, last = 0;
+            for (int r = r0; r <= r1; ++r) {
+                first = std::min(first, src.extents[2 * r]);
+                last = std::max(last, src.extents[2 * r + 1]);
+            }
+            if (first >= last) continue;
+            const std::int64_t reach = o.bilinear ? ONE : 0;
+            keepWithin(u, q.du, first * ONE - reach + half, last * ONE + half, a, b);
+            if (a >= b) continue;
+        }
         std::int64_t c0 = a, c1 = b;
         keepWithin(u, q.du, clx, chx, c0, c1);
         keepWithin(v, q.dv, cly, chy, c0, c1);
@@ -438,6 +454,22 @@ void affineBlit(const PixelsView& dst, const SourceView& src, const AffineBlitOp
         at(fast, c0, c1);
         at(checked, c1, b);
     }
+}
+
+std::vector<std::int32_t> rowExtents(const std::uint32_t* pixels, int width, int height,
+                                     int pitch) {
+    std::vector<std::int32_t> out(2 * static_cast<std::size_t>(std::max(0, height)), 0);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+        int first = 0, last = width;
+        while (first < width && (row[first] >> 24) == 0) ++first;
+        while (last > first && (row[last - 1] >> 24) == 0) --last;
+        if (first < last) {
+            out[2 * static_cast<std::size_t>(y)] = first;
+            out[2 * static_cast<std::size_t>(y) + 1] = last;
+        }
+    }
+    return out;
 }
 
 }  // namespace iq::platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Geometry.hpp"
 
@@ -20,6 +21,9 @@ struct SourceView {
     const std::uint32_t* pixels;
     int width, height;
     int pitch;  // words a row
+    // Optional, two a row: the first column of the row that is not clear and one past its
+    // last (0, 0 for a clear row); what lies outside them is skipped without a look.
+    const std::int32_t* extents = nullptr;
 };
 
 struct AffineBlitOptions {
@@ -41,5 +45,9 @@ struct AffineBlitOptions {
 };
 
 void affineBlit(const PixelsView& dst, const SourceView& src, const AffineBlitOptions& o);
+
+// The extents of a source's rows, for SourceView::extents.
+std::vector<std::int32_t> rowExtents(const std::uint32_t* pixels, int width, int height,
+                                     int pitch);
 
 }  // namespace iq::platform

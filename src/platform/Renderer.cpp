@@ -707,7 +707,7 @@ bool Renderer::cachedCopy(const Texture& tex, const SDL_Rect* src, const SDL_FRe
 
 // --- turned pictures ---------------------------------------------------------------------
 
-const std::vector<std::uint32_t>* Renderer::sourcePixels(const Texture& tex) {
+const Renderer::Source* Renderer::sourcePixels(const Texture& tex) {
     auto it = sources_.find(tex.serial());
     if (it == sources_.end()) {
         // Read back once: the texture drawn as it is into a layer of its own size.
@@ -727,10 +727,11 @@ const std::vector<std::uint32_t>* Renderer::sourcePixels(const Texture& tex) {
         SDL_SetRenderTarget(renderer_, previous);
         SDL_DestroyTexture(target);
         if (!ok) return nullptr;
+        src.extents = rowExtents(src.pixels.data(), w, h, w);
         it = sources_.emplace(tex.serial(), std::move(src)).first;
     }
     it->second.lastFrame = drawn_;
-    return &it->second.pixels;
+    return &it->second;
 }
 
 bool Renderer::blitTurned(const Texture& tex, const SDL_Rect* src, const Affine& t,
@@ -741,7 +742,7 @@ bool Renderer::blitTurned(const Texture& tex, const SDL_Rect* src, const Affine&
     if (!screen || screen->format->BytesPerPixel != 4 || screen->format->Rmask != 0x00FF0000u ||
         screen->format->Gmask != 0x0000FF00u || screen->format->Bmask != 0x000000FFu)
         return false;
-    const std::vector<std::uint32_t>* pixels = sourcePixels(tex);
+    const Source* pixels = sourcePixels(tex);
     if (!pixels) return false;
     const SDL_Rect whole{0, 0, tex.width(), tex.height()};
     const SDL_Rect& r = src ? *src : whole;
@@ -771,14 +772,17 @@ bool Renderer::blitTurned(const Texture& tex, const SDL_Rect* src, const Affine&
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
     PixelsView view{static_cast<std::uint32_t*>(screen->pixels), screen->w, screen->h,
                     screen->pitch / 4, screen->format->Amask != 0};
-    affineBlit(view, {pixels->data(), tex.width(), tex.height(), tex.width()}, o);
+    affineBlit(view,
+               {pixels->pixels.data(), tex.width(), tex.height(), tex.width(),
+                pixels->extents.data()},
+               o);
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
     return true;
 }
 
 // A turned picture drawn alike two frames running is kept as a copy at its turn and drawn
 // from there while it stays so.
-bool Renderer::drawTurnedCopy(const Texture& tex, const std::vector<std::uint32_t>& pixels,
+bool Renderer::drawTurnedCopy(const Texture& tex, const Source& pixels,
                               const AffineBlitOptions& o, BlendMode mode) {
     constexpr std::size_t MAX_BYTES = 48u << 20;
     const Affine& m = o.deviceFromSource;
@@ -811,8 +815,10 @@ bool Renderer::drawTurnedCopy(const Texture& tex, const std::vector<std::uint32_
         c.clipX = c.clipY = 0;
         c.clipW = W;
         c.clipH = H;
-        affineBlit({copy.data(), W, H, W, true}, {pixels.data(), tex.width(), tex.height(),
-                                                   tex.width()}, c);
+        affineBlit({copy.data(), W, H, W, true},
+                   {pixels.pixels.data(), tex.width(), tex.height(), tex.width(),
+                    pixels.extents.data()},
+                   c);
         SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STATIC, W, H);
         if (!t) return false;

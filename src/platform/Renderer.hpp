@@ -167,8 +167,9 @@ private:
     // rendering, no layer open); false when it cannot.
     bool blitTurned(const Texture& tex, const SDL_Rect* src, const Affine& t, const Rect& dst,
                     std::uint8_t alpha, BlendMode mode, const Color& tint);
-    const std::vector<std::uint32_t>* sourcePixels(const Texture& tex);
-    bool drawTurnedCopy(const Texture& tex, const std::vector<std::uint32_t>& pixels,
+    struct Source;
+    const Source* sourcePixels(const Texture& tex);
+    bool drawTurnedCopy(const Texture& tex, const Source& pixels,
                         const AffineBlitOptions& o, BlendMode mode);
     bool savePng(const std::filesystem::path& png);
     TexturePtr adopt(SDL_Texture* t, int w, int h);
@@ -224,6 +225,7 @@ private:
     bool software_ = true;
     struct Source {
         std::vector<std::uint32_t> pixels;
+        std::vector<std::int32_t> extents;  // of its rows, for the blitter
         std::int64_t lastFrame = -1;
     };
     std::map<std::uint64_t, Source> sources_;  // by texture serial

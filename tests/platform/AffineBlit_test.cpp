@@ -187,6 +187,16 @@ TEST(AffineBlit, TheFastLoopGivesThePixelsOfTheCheckedOne) {
             const std::uint32_t a = patch == 0 ? 0 : patch == 1 ? 255 : rng() & 0xFF;
             src[static_cast<std::size_t>(y) * SW + x] = (a << 24) | (rng() & 0xFFFFFF);
         }
+    // Clear ends of rows, a clear row and an opaque one.
+    for (int y = 0; y < SH; ++y)
+        for (int x = 0; x < SW; ++x)
+            if (y == 4 || x < y / 3 || x > SW - 2 - y / 2)
+                src[static_cast<std::size_t>(y) * SW + x] &= 0x00FFFFFFu;
+    for (int x = 0; x < SW; ++x) src[static_cast<std::size_t>(9) * SW + x] |= 0xFF000000u;
+    const std::vector<std::int32_t> extents = rowExtents(src.data(), SW, SH, SW);
+    ASSERT_EQ(extents[2 * 4], extents[2 * 4 + 1]) << "a clear row";
+    ASSERT_EQ(extents[2 * 9], 0);
+    ASSERT_EQ(extents[2 * 9 + 1], SW);
     std::vector<std::uint32_t> under(static_cast<std::size_t>(DW) * DH);
     for (auto& p : under) p = rng();
     struct Map {
@@ -255,7 +265,9 @@ TEST(AffineBlit, TheFastLoopGivesThePixelsOfTheCheckedOne) {
                     o.replace = w.replace;
                     o.bilinear = w.bilinear;
                     std::vector<std::uint32_t> fast = under, checked = under;
-                    affineBlit({fast.data(), DW, DH, DW, hasAlpha}, {src.data(), SW, SH, SW}, o);
+                    // The fast one also skips the clear ends of the rows.
+                    affineBlit({fast.data(), DW, DH, DW, hasAlpha},
+                               {src.data(), SW, SH, SW, extents.data()}, o);
                     o.checkEveryPixel = true;
                     affineBlit({checked.data(), DW, DH, DW, hasAlpha}, {src.data(), SW, SH, SW},
                                o);
