@@ -780,22 +780,48 @@ bool Renderer::blitTurned(const Texture& tex, const SDL_Rect* src, const Affine&
     return true;
 }
 
-// A turned picture drawn alike two frames running is kept as a copy at its turn and drawn
-// from there while it stays so.
+// A turned picture drawn about alike two frames running is kept as a copy at its turn and
+// drawn from there while no corner of it strays a quarter of a pixel from where the copy has
+// it: a hanging card that sways by hundredths of a pixel at rest keeps its copy.
 bool Renderer::drawTurnedCopy(const Texture& tex, const Source& pixels,
                               const AffineBlitOptions& o, BlendMode mode) {
     constexpr std::size_t MAX_BYTES = 48u << 20;
+    constexpr double NEAR = 0.25, STILL = NEAR / 4;
     const Affine& m = o.deviceFromSource;
-    const double ix = std::floor(m.tx), iy = std::floor(m.ty);
-    const TurnKey key{tex.serial(), o.srcX, o.srcY, o.srcW, o.srcH, m.a, m.b, m.c, m.d,
-                      m.tx - ix, m.ty - iy, o.bilinear};
-    CopyEntry& e = turned_[key];
+    const double sx0 = o.srcX, sy0 = o.srcY, sx1 = o.srcX + o.srcW, sy1 = o.srcY + o.srcH;
+    auto near = [&](const Affine& k, double by) {
+        for (const auto& [x, y] : {std::pair{sx0, sy0}, {sx1, sy0}, {sx0, sy1}, {sx1, sy1}}) {
+            const Point p = m.apply(x, y), q = k.apply(x, y);
+            if (std::abs(p.x - q.x) > by || std::abs(p.y - q.y) > by) return false;
+        }
+        return true;
+    };
+    const TurnKey key{tex.serial(), o.srcX, o.srcY, o.srcW, o.srcH, o.bilinear};
+    TurnedCopy* found = nullptr;
+    for (auto [it, end] = turned_.equal_range(key); it != end; ++it)
+        if (near(it->second.map, NEAR)) {
+            found = &it->second;
+            break;
+        }
+    if (!found) {
+        TurnedCopy fresh;
+        fresh.map = m;
+        fresh.lastFrame = drawn_;
+        turned_.emplace(key, fresh);
+        return false;
+    }
+    TurnedCopy& e = *found;
     const std::int64_t last = e.lastFrame;
     e.lastFrame = drawn_;
     if (!e.texture) {
-        if (last < 0 || last != drawn_ - 1) return false;
+        // Made once the picture has kept still from one frame to the next; one on the move is
+        // drawn directly, as it would be without the copies.
+        const bool still = last == drawn_ - 1 && near(e.map, STILL);
+        e.map = m;
+        if (!still) return false;
         // The copy holds the turned picture with its own alpha, placed from the whole pixel
         // of the offset; its box has a pixel to spare all round.
+        const double ix = std::floor(m.tx), iy = std::floor(m.ty);
         Affine at = m;
         at.tx -= ix;
         at.ty -= iy;
@@ -824,6 +850,9 @@ bool Renderer::drawTurnedCopy(const Texture& tex, const Source& pixels,
         if (!t) return false;
         SDL_UpdateTexture(t, nullptr, copy.data(), W * 4);
         e.texture = t;
+        e.map = m;
+        e.ix = static_cast<int>(ix);
+        e.iy = static_cast<int>(iy);
         e.ox = x0;
         e.oy = y0;
         e.w = W;
@@ -834,7 +863,7 @@ bool Renderer::drawTurnedCopy(const Texture& tex, const Source& pixels,
     SDL_SetTextureColorMod(e.texture, o.modR, o.modG, o.modB);
     SDL_SetTextureBlendMode(e.texture, mode == BlendMode::Add ? SDL_BLENDMODE_ADD
                                                               : SDL_BLENDMODE_BLEND);
-    const SDL_Rect d{static_cast<int>(ix) + e.ox, static_cast<int>(iy) + e.oy, e.w, e.h};
+    const SDL_Rect d{e.ix + e.ox, e.iy + e.oy, e.w, e.h};
     SDL_RenderCopy(renderer_, e.texture, nullptr, &d);
     ++copyHits_;
     return true;

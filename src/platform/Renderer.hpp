@@ -229,18 +229,20 @@ private:
         std::int64_t lastFrame = -1;
     };
     std::map<std::uint64_t, Source> sources_;  // by texture serial
-    // A turned picture: its texture and part, the linear part of its map to the screen
-    // and the fraction of a pixel its offset has.
+    // A turned picture: its texture and part; its copies, each with the map it was made at.
     struct TurnKey {
         std::uint64_t serial;
         int sx, sy, sw, sh;
-        double a, b, c, d, fx, fy;
         bool bilinear;
         auto operator<=>(const TurnKey&) const = default;
     };
+    struct TurnedCopy : CopyEntry {
+        Affine map;
+        int ix = 0, iy = 0;  // the whole pixels of the map's offset
+    };
     bool copyCacheOn_ = false;
     std::map<CopyKey, CopyEntry> copies_;
-    std::map<TurnKey, CopyEntry> turned_;
+    std::multimap<TurnKey, TurnedCopy> turned_;
     std::size_t copyBytes_ = 0;
     std::int64_t copyHits_ = 0;
     std::int64_t drawn_ = 0;  // frames drawn
