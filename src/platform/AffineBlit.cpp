@@ -175,19 +175,34 @@ struct PairParams {
     __m128i mod, alpha, rgbMask, alphaMask;
 };
 
-// The filtered source pixels under two device pixels, a in lanes 0-3 and b in 4-7: the
-// same sums, in the same order, as mix4, so both give the same pixels.
-inline __m128i samplePair(const std::uint32_t* a0, const std::uint32_t* b0, int pitch,
-                          int fxa, int fxb, int fya, int fyb, const __m128i zero) {
-    // Upper rows as a00 a01 b00 b01, lower rows alike; then the left and right pixels apart.
-    const __m128i top = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0)),
-                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b0)));
-    const __m128i bottom =
-        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0 + pitch)),
-                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b0 + pitch)));
-    const __m128i t = _mm_shuffle_epi32(top, _MM_SHUFFLE(3, 1, 2, 0));     // a00 b00 a01 b01
-    const __m128i b = _mm_shuffle_epi32(bottom, _MM_SHUFFLE(3, 1, 2, 0));  // a10 b10 a11 b11
-    const __m128i fx = twoFours(fxa, fxb), fy = twoFours(fya, fyb);
+// The source pixels a filtered pair reads: the upper rows as a00 a01 b00 b01, the lower
+// rows alike.
+struct PairPixels {
+    __m128i top, bottom;
+};
+
+inline PairPixels loadPair(const std::uint32_t* a0, const std::uint32_t* b0, std::ptrdiff_t pitch) {
+    return {_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b0))),
+            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0 + pitch)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b0 + pitch)))};
+}
+
+// Whether all eight are clear.
+inline bool clearPair(const PairPixels& p, const __m128i alphaBytes, const __m128i zero) {
+    const __m128i a = _mm_and_si128(_mm_or_si128(p.top, p.bottom), alphaBytes);
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF;
+}
+
+// The filtered pair, a in lanes 0-3 and b in 4-7, from its weights fxa fxb fya fyb (32-bit
+// lanes): the same sums, in the same order, as mix4, so both give the same pixels.
+inline __m128i samplePair(const PairPixels& p, const __m128i weights, const __m128i zero) {
+    const __m128i t = _mm_shuffle_epi32(p.top, _MM_SHUFFLE(3, 1, 2, 0));     // a00 b00 a01 b01
+    const __m128i b = _mm_shuffle_epi32(p.bottom, _MM_SHUFFLE(3, 1, 2, 0));  // a10 b10 a11 b11
+    const __m128i xs = _mm_unpacklo_epi32(weights, weights);  // fxa fxa fxb fxb
+    const __m128i ys = _mm_unpackhi_epi32(weights, weights);
+    const __m128i fx = _mm_or_si128(xs, _mm_slli_epi32(xs, 16));
+    const __m128i fy = _mm_or_si128(ys, _mm_slli_epi32(ys, 16));
     const __m128i k256 = _mm_set1_epi16(256);
     const __m128i gx = _mm_sub_epi16(k256, fx), gy = _mm_sub_epi16(k256, fy);
     const __m128i across0 = _mm_srli_epi16(
@@ -240,12 +255,6 @@ inline void putPair(std::uint32_t* row, __m128i s, bool both, bool hasAlpha,
         row[0] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(out));
 }
 
-// Whether the eight source pixels of a pair are all clear.
-inline bool clearPair(const std::uint32_t* a0, const std::uint32_t* b0, int pitch) {
-    return ((a0[0] | a0[1] | a0[pitch] | a0[pitch + 1] | b0[0] | b0[1] | b0[pitch] |
-             b0[pitch + 1]) >> 24) == 0;
-}
-
 // The pixels of a stretch of the row whose every source position, and for the filter its
 // right and lower neighbours too, lie inside the source part: no edge to test or clamp, two
 // pixels at a time. The same arithmetic as the checked row, so both give the same pixels: a
@@ -263,7 +272,17 @@ void spanRow(std::uint32_t* row, int ix0, int ix1, std::int64_t u, std::int64_t 
     k.alphaMask = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     k.rgbMask = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     const std::ptrdiff_t pitch = q.pitch;
-    for (int x = ix0; x < ix1; x += 2, u += 2 * q.du, v += 2 * q.dv) {
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i byteMask = _mm_set1_epi32(0xFF);
+    // The low words of the pair's filter positions, fua fub fva fvb, and their step: only
+    // their bits 8 to 15, the weights, are read.
+    auto low = [](std::int64_t w) { return static_cast<int>(static_cast<std::uint32_t>(w)); };
+    __m128i positions = _mm_set_epi32(low(v + q.dv - half), low(v - half), low(u + q.du - half),
+                                      low(u - half));
+    const __m128i step = _mm_set_epi32(low(2 * q.dv), low(2 * q.dv), low(2 * q.du),
+                                       low(2 * q.du));
+    for (int x = ix0; x < ix1;
+         x += 2, u += 2 * q.du, v += 2 * q.dv, positions = _mm_add_epi32(positions, step)) {
         const bool both = x + 1 < ix1;
         // The second pixel of an odd end is the first again, and not put.
         const std::int64_t u1 = both ? u + q.du : u, v1 = both ? v + q.dv : v;
@@ -272,12 +291,13 @@ void spanRow(std::uint32_t* row, int ix0, int ix1, std::int64_t u, std::int64_t 
         const std::uint32_t* b0 = q.src + (fvb >> 16) * pitch + (fub >> 16);
         __m128i s;
         if constexpr (Bilinear) {
+            const PairPixels px = loadPair(a0, b0, pitch);
             if constexpr (!Replace) {
-                if (clearPair(a0, b0, q.pitch)) continue;
+                if (clearPair(px, alphaBytes, zero)) continue;
             }
-            s = samplePair(a0, b0, q.pitch, static_cast<int>((fua >> 8) & 0xFF),
-                           static_cast<int>((fub >> 8) & 0xFF), static_cast<int>((fva >> 8) & 0xFF),
-                           static_cast<int>((fvb >> 8) & 0xFF), zero);
+            __m128i weights = _mm_and_si128(_mm_srli_epi32(positions, 8), byteMask);
+            if (!both) weights = _mm_shuffle_epi32(weights, _MM_SHUFFLE(2, 2, 0, 0));
+            s = samplePair(px, weights, zero);
         } else {
             if constexpr (!Replace) {
                 if (((*a0 | *b0) >> 24) == 0) continue;
