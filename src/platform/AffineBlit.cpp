@@ -298,6 +298,26 @@ void spanRow(std::uint32_t* row, int ix0, int ix1, std::int64_t u, std::int64_t 
             __m128i weights = _mm_and_si128(_mm_srli_epi32(positions, 8), byteMask);
             if (!both) weights = _mm_shuffle_epi32(weights, _MM_SHUFFLE(2, 2, 0, 0));
             s = samplePair(px, weights, zero);
+            if constexpr (!Replace && !Add && !Modded && !Faded) {
+                // Eight opaque source pixels filter to an opaque pair, which goes as it is
+                // (over a target without alpha, with the alpha there).
+                const __m128i both8 = _mm_and_si128(_mm_and_si128(px.top, px.bottom), alphaBytes);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(both8, alphaBytes)) == 0xFFFF) {
+                    __m128i out = _mm_packus_epi16(s, s);
+                    if (both) {
+                        if (!q.hasAlpha)
+                            out = _mm_or_si128(
+                                _mm_andnot_si128(alphaBytes, out),
+                                _mm_and_si128(alphaBytes, _mm_loadl_epi64(
+                                                              reinterpret_cast<const __m128i*>(row + x))));
+                        _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), out);
+                    } else {
+                        const auto p = static_cast<std::uint32_t>(_mm_cvtsi128_si32(out));
+                        row[x] = q.hasAlpha ? p : (row[x] & 0xFF000000u) | (p & 0x00FFFFFFu);
+                    }
+                    continue;
+                }
+            }
         } else {
             if constexpr (!Replace) {
                 if (((*a0 | *b0) >> 24) == 0) continue;
