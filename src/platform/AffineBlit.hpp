@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Geometry.hpp"
 
@@ -20,6 +21,9 @@ struct SourceView {
     const std::uint32_t* pixels;
     int width, height;
     int pitch;  // words a row
+    // Optional, two a row: the first column of the row that is not clear and one past its
+    // last (0, 0 for a clear row); what lies outside them is skipped without a look.
+    const std::int32_t* extents = nullptr;
 };
 
 struct AffineBlitOptions {
@@ -35,8 +39,15 @@ struct AffineBlitOptions {
     bool bilinear = true;   // filtered between source pixels, else the nearest one
     // Device pixels outside this rectangle are left alone.
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    // Every pixel through the loop that checks it against the source's edges, instead of
+    // only those near them; the same pixels, slower (to check the fast loop against).
+    bool checkEveryPixel = false;
 };
 
 void affineBlit(const PixelsView& dst, const SourceView& src, const AffineBlitOptions& o);
+
+// The extents of a source's rows, for SourceView::extents.
+std::vector<std::int32_t> rowExtents(const std::uint32_t* pixels, int width, int height,
+                                     int pitch);
 
 }  // namespace iq::platform

@@ -817,7 +817,7 @@ bool Renderer::cachedCopy(const Texture& tex, const SDL_Rect* src, const SDL_FRe
 
 // --- turned pictures ---------------------------------------------------------------------
 
-const std::vector<std::uint32_t>* Renderer::sourcePixels(const Texture& tex) {
+const Renderer::Source* Renderer::sourcePixels(const Texture& tex) {
     auto it = sources_.find(tex.serial());
     if (it == sources_.end()) {
         // Read back once: the texture drawn as it is into a layer of its own size.
@@ -838,10 +838,11 @@ const std::vector<std::uint32_t>* Renderer::sourcePixels(const Texture& tex) {
         SDL_DestroyTexture(target);
         if (!ok) return nullptr;
         ++readBacks_;
+        src.extents = rowExtents(src.pixels.data(), w, h, w);
         it = sources_.emplace(tex.serial(), std::move(src)).first;
     }
     it->second.lastFrame = drawn_;
-    return &it->second.pixels;
+    return &it->second;
 }
 
 bool Renderer::blitTurned(const Texture& tex, const SDL_Rect* src, const Affine& t,
@@ -852,7 +853,7 @@ bool Renderer::blitTurned(const Texture& tex, const SDL_Rect* src, const Affine&
     if (!screen || screen->format->BytesPerPixel != 4 || screen->format->Rmask != 0x00FF0000u ||
         screen->format->Gmask != 0x0000FF00u || screen->format->Bmask != 0x000000FFu)
         return false;
-    const std::vector<std::uint32_t>* pixels = sourcePixels(tex);
+    const Source* pixels = sourcePixels(tex);
     if (!pixels) return false;
     const SDL_Rect whole{0, 0, tex.width(), tex.height()};
     const SDL_Rect& r = src ? *src : whole;
@@ -882,27 +883,56 @@ bool Renderer::blitTurned(const Texture& tex, const SDL_Rect* src, const Affine&
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
     PixelsView view{static_cast<std::uint32_t*>(screen->pixels), screen->w, screen->h,
                     screen->pitch / 4, screen->format->Amask != 0};
-    affineBlit(view, {pixels->data(), tex.width(), tex.height(), tex.width()}, o);
+    affineBlit(view,
+               {pixels->pixels.data(), tex.width(), tex.height(), tex.width(),
+                pixels->extents.data()},
+               o);
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
     return true;
 }
 
-// A turned picture drawn alike two frames running is kept as a copy at its turn and drawn
-// from there while it stays so.
-bool Renderer::drawTurnedCopy(const Texture& tex, const std::vector<std::uint32_t>& pixels,
+// A turned picture drawn about alike two frames running is kept as a copy at its turn and
+// drawn from there while no corner of it strays a quarter of a pixel from where the copy has
+// it: a hanging card that sways by hundredths of a pixel at rest keeps its copy.
+bool Renderer::drawTurnedCopy(const Texture& tex, const Source& pixels,
                               const AffineBlitOptions& o, BlendMode mode) {
     constexpr std::size_t MAX_BYTES = 48u << 20;
+    constexpr double NEAR = 0.25, STILL = NEAR / 4;
     const Affine& m = o.deviceFromSource;
-    const double ix = std::floor(m.tx), iy = std::floor(m.ty);
-    const TurnKey key{tex.serial(), o.srcX, o.srcY, o.srcW, o.srcH, m.a, m.b, m.c, m.d,
-                      m.tx - ix, m.ty - iy, o.bilinear};
-    CopyEntry& e = turned_[key];
+    const double sx0 = o.srcX, sy0 = o.srcY, sx1 = o.srcX + o.srcW, sy1 = o.srcY + o.srcH;
+    auto near = [&](const Affine& k, double by) {
+        for (const auto& [x, y] : {std::pair{sx0, sy0}, {sx1, sy0}, {sx0, sy1}, {sx1, sy1}}) {
+            const Point p = m.apply(x, y), q = k.apply(x, y);
+            if (std::abs(p.x - q.x) > by || std::abs(p.y - q.y) > by) return false;
+        }
+        return true;
+    };
+    const TurnKey key{tex.serial(), o.srcX, o.srcY, o.srcW, o.srcH, o.bilinear};
+    TurnedCopy* found = nullptr;
+    for (auto [it, end] = turned_.equal_range(key); it != end; ++it)
+        if (near(it->second.map, NEAR)) {
+            found = &it->second;
+            break;
+        }
+    if (!found) {
+        TurnedCopy fresh;
+        fresh.map = m;
+        fresh.lastFrame = drawn_;
+        turned_.emplace(key, fresh);
+        return false;
+    }
+    TurnedCopy& e = *found;
     const std::int64_t last = e.lastFrame;
     e.lastFrame = drawn_;
     if (!e.texture) {
-        if (last < 0 || last != drawn_ - 1) return false;
+        // Made once the picture has kept still from one frame to the next; one on the move is
+        // drawn directly, as it would be without the copies.
+        const bool still = last == drawn_ - 1 && near(e.map, STILL);
+        e.map = m;
+        if (!still) return false;
         // The copy holds the turned picture with its own alpha, placed from the whole pixel
         // of the offset; its box has a pixel to spare all round.
+        const double ix = std::floor(m.tx), iy = std::floor(m.ty);
         Affine at = m;
         at.tx -= ix;
         at.ty -= iy;
@@ -922,13 +952,18 @@ bool Renderer::drawTurnedCopy(const Texture& tex, const std::vector<std::uint32_
         c.clipX = c.clipY = 0;
         c.clipW = W;
         c.clipH = H;
-        affineBlit({copy.data(), W, H, W, true}, {pixels.data(), tex.width(), tex.height(),
-                                                   tex.width()}, c);
+        affineBlit({copy.data(), W, H, W, true},
+                   {pixels.pixels.data(), tex.width(), tex.height(), tex.width(),
+                    pixels.extents.data()},
+                   c);
         SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STATIC, W, H);
         if (!t) return false;
         SDL_UpdateTexture(t, nullptr, copy.data(), W * 4);
         e.texture = t;
+        e.map = m;
+        e.ix = static_cast<int>(ix);
+        e.iy = static_cast<int>(iy);
         e.ox = x0;
         e.oy = y0;
         e.w = W;
@@ -939,7 +974,7 @@ bool Renderer::drawTurnedCopy(const Texture& tex, const std::vector<std::uint32_
     SDL_SetTextureColorMod(e.texture, o.modR, o.modG, o.modB);
     SDL_SetTextureBlendMode(e.texture, mode == BlendMode::Add ? SDL_BLENDMODE_ADD
                                                               : SDL_BLENDMODE_BLEND);
-    const SDL_Rect d{static_cast<int>(ix) + e.ox, static_cast<int>(iy) + e.oy, e.w, e.h};
+    const SDL_Rect d{e.ix + e.ox, e.iy + e.oy, e.w, e.h};
     SDL_RenderCopy(renderer_, e.texture, nullptr, &d);
     ++copyHits_;
     return true;

@@ -194,8 +194,9 @@ private:
     // rendering, no layer open); false when it cannot.
     bool blitTurned(const Texture& tex, const SDL_Rect* src, const Affine& t, const Rect& dst,
                     std::uint8_t alpha, BlendMode mode, const Color& tint);
-    const std::vector<std::uint32_t>* sourcePixels(const Texture& tex);
-    bool drawTurnedCopy(const Texture& tex, const std::vector<std::uint32_t>& pixels,
+    struct Source;
+    const Source* sourcePixels(const Texture& tex);
+    bool drawTurnedCopy(const Texture& tex, const Source& pixels,
                         const AffineBlitOptions& o, BlendMode mode);
     bool savePng(const std::filesystem::path& png);
     TexturePtr adopt(SDL_Texture* t, int w, int h);
@@ -251,21 +252,24 @@ private:
     bool software_ = true;
     struct Source {
         std::vector<std::uint32_t> pixels;
+        std::vector<std::int32_t> extents;  // of its rows, for the blitter
         std::int64_t lastFrame = -1;
     };
     std::map<std::uint64_t, Source> sources_;  // by texture serial
-    // A turned picture: its texture and part, the linear part of its map to the screen
-    // and the fraction of a pixel its offset has.
+    // A turned picture: its texture and part; its copies, each with the map it was made at.
     struct TurnKey {
         std::uint64_t serial;
         int sx, sy, sw, sh;
-        double a, b, c, d, fx, fy;
         bool bilinear;
         auto operator<=>(const TurnKey&) const = default;
     };
+    struct TurnedCopy : CopyEntry {
+        Affine map;
+        int ix = 0, iy = 0;  // the whole pixels of the map's offset
+    };
     bool copyCacheOn_ = false;
     std::map<CopyKey, CopyEntry> copies_;
-    std::map<TurnKey, CopyEntry> turned_;
+    std::multimap<TurnKey, TurnedCopy> turned_;
     std::size_t copyBytes_ = 0;
     std::int64_t copyHits_ = 0;
     std::int64_t readBacks_ = 0;

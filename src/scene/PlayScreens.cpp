@@ -1,5 +1,7 @@
 #include "scene/PlayScreens.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "model/Translations.hpp"
 #include "platform/Easing.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Image.hpp"
 #include "platform/Native.hpp"
 #include "platform/Random.hpp"
 #include "plugin/Objectives/ObjectivesPullDown.hpp"
@@ -51,14 +54,45 @@ void askToQuitOnBackKey(App& app, Scope& scope, std::weak_ptr<void> alive) {
     scope.defer([&app, mine] { clearNavButton(app, mine); });
 }
 
+namespace {
+
+// The card's black shadow, offset by (8, 5): only the strips right of and under the card are
+// drawn, the card (opaque inside its rounded border) hides the rest. The strips reach
+// CORNER under the card, past its rounded corners, and meet without overlapping.
+void addCardShadow(App& app, const platform::GroupPtr& group) {
+    constexpr double DX = 8, DY = 5, CORNER = 8;
+    Display& d = Display::of(app);
+    platform::Renderer& r = app.engine().renderer();
+    const auto file = d.imageRectFile("img/photoBg.png");
+    const platform::TexturePtr tex = file.empty() ? nullptr : r.imageTexture(file);
+    if (!tex) return;
+    auto shadow = d.newGroup();
+    group->insert(shadow);
+    shadow->x = DX;
+    shadow->y = DY;
+    shadow->alpha = 0.2;
+    const int pw = tex->width(), ph = tex->height();
+    const double kx = pw / PHOTO_W, ky = ph / PHOTO_H;
+    const int x0 = std::clamp(static_cast<int>(std::lround((PHOTO_W - DX - CORNER) * kx)), 0, pw);
+    const int y0 = std::clamp(static_cast<int>(std::lround((PHOTO_H - DY - CORNER) * ky)), 0, ph);
+    auto sheet = platform::ImageSheet::load(r, file, {{x0, 0, pw - x0, ph}, {0, y0, x0, ph - y0}},
+                                            PHOTO_W, PHOTO_H);
+    // Each strip about its own centre, in the shadow's picture of 265 x 270 about (0, 0).
+    const double centres[2][2] = {{(x0 + pw) / 2.0 / kx - PHOTO_W / 2, 0},
+                                  {x0 / 2.0 / kx - PHOTO_W / 2, (y0 + ph) / 2.0 / ky - PHOTO_H / 2}};
+    for (int i = 0; i < 2; ++i)
+        if (auto strip = d.newImage(shadow, sheet, i + 1)) {
+            strip->x = centres[i][0];
+            strip->y = centres[i][1];
+            DisplayMethods::setFillColor(strip, 0, 0, 0);
+        }
+}
+
+}  // namespace
+
 platform::DisplayPtr addPhotoCard(App& app, const platform::GroupPtr& group, const char* file) {
     Display& d = Display::of(app);
-    if (auto shadow = d.newImageRect(group, "img/photoBg.png", {}, PHOTO_W, PHOTO_H)) {
-        shadow->x = 8;
-        shadow->y = 5;
-        DisplayMethods::setFillColor(shadow, 0, 0, 0);
-        shadow->alpha = 0.2;
-    }
+    addCardShadow(app, group);
     auto photo = d.newImageRect(group, file, {}, PHOTO_W, PHOTO_H);
     if (photo) photo->name = file;  // the pictures are named by their files
     return photo;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/AffineBlit.hpp"
@@ -168,6 +170,119 @@ TEST(AffineBlit, FiltersBetweenPixelsAndTintsByTheColourMod) {
     t.modB = 128;
     tinted.draw({WHITE}, 1, 1, t);
     EXPECT_EQ(tinted.at(0, 0), 0xFFFF0080u);
+}
+
+// The loop that draws the inside of a picture two pixels at a time without looking at its
+// edges must give the pixels the loop that checks every one gives, whatever the map, the
+// part, the clip and the way of mixing.
+TEST(AffineBlit, TheFastLoopGivesThePixelsOfTheCheckedOne) {
+    // A source of clear, opaque and half-clear patches with noise in them, and a busy
+    // screen under it, with and without alpha of its own.
+    constexpr int SW = 37, SH = 29, DW = 90, DH = 70;
+    std::mt19937 rng(12);
+    std::vector<std::uint32_t> src(static_cast<std::size_t>(SW) * SH);
+    for (int y = 0; y < SH; ++y)
+        for (int x = 0; x < SW; ++x) {
+            const int patch = (x / 6 + y / 5) % 4;
+            const std::uint32_t a = patch == 0 ? 0 : patch == 1 ? 255 : rng() & 0xFF;
+            src[static_cast<std::size_t>(y) * SW + x] = (a << 24) | (rng() & 0xFFFFFF);
+        }
+    // Clear ends of rows, a clear row and an opaque one.
+    for (int y = 0; y < SH; ++y)
+        for (int x = 0; x < SW; ++x)
+            if (y == 4 || x < y / 3 || x > SW - 2 - y / 2)
+                src[static_cast<std::size_t>(y) * SW + x] &= 0x00FFFFFFu;
+    for (int x = 0; x < SW; ++x) src[static_cast<std::size_t>(9) * SW + x] |= 0xFF000000u;
+    const std::vector<std::int32_t> extents = rowExtents(src.data(), SW, SH, SW);
+    ASSERT_EQ(extents[2 * 4], extents[2 * 4 + 1]) << "a clear row";
+    ASSERT_EQ(extents[2 * 9], 0);
+    ASSERT_EQ(extents[2 * 9 + 1], SW);
+    std::vector<std::uint32_t> under(static_cast<std::size_t>(DW) * DH);
+    for (auto& p : under) p = rng();
+    struct Map {
+        const char* what;
+        Affine map;
+    };
+    const Map maps[] = {
+        {"moved by whole pixels", Affine::translate(20, 10)},
+        {"moved by parts of pixels", Affine::translate(20.37, 9.81)},
+        {"turned 3 degrees", Affine::translate(25, 8) * Affine::rotateDegrees(3)},
+        {"turned -40 degrees", Affine::translate(10, 35) * Affine::rotateDegrees(-40)},
+        {"turned 170 degrees", Affine::translate(70, 50) * Affine::rotateDegrees(170)},
+        {"stretched and slanted", Affine{1.568, -0.045, 0.0287, 0.9996, 3.2, 6.7}},
+        {"shrunk", Affine::translate(5.5, 4.25) * Affine::scale(0.61, 0.47)},
+        {"grown, mirrored", Affine::translate(80, 2) * Affine::scale(-2.3, 2.1)},
+        {"half off the screen", Affine::translate(-15.4, 50.2) * Affine::rotateDegrees(12)},
+    };
+    struct Way {
+        const char* what;
+        std::uint8_t alpha, modR, modG, modB;
+        bool add, replace, bilinear;
+    };
+    const Way ways[] = {
+        {"blended", 255, 255, 255, 255, false, false, true},
+        {"faded", 51, 255, 255, 255, false, false, true},
+        {"tinted black, faded (a shadow)", 51, 0, 0, 0, false, false, true},
+        {"tinted", 255, 200, 10, 128, false, false, true},
+        {"added", 170, 255, 255, 255, true, false, true},
+        {"added, tinted", 255, 90, 255, 30, true, false, true},
+        {"replaced", 255, 255, 255, 255, false, true, true},
+        {"nearest, blended", 255, 255, 255, 255, false, false, false},
+        {"nearest, faded, tinted", 120, 30, 60, 90, false, false, false},
+        {"nearest, added", 255, 255, 255, 255, true, false, false},
+        {"nearest, replaced", 255, 255, 255, 255, false, true, false},
+    };
+    struct Part {
+        int x, y, w, h, clipX, clipY, clipW, clipH;
+    };
+    const Part parts[] = {
+        {0, 0, SW, SH, 0, 0, DW, DH},
+        {3, 2, 21, 17, 0, 0, DW, DH},
+        {0, 0, SW, SH, 13, 9, 41, 33},
+        {5, 6, 1, 20, 0, 0, DW, DH},
+        {5, 6, 2, 2, 0, 0, DW, DH},
+    };
+    int drawn = 0, cases = 0;
+    for (const bool hasAlpha : {true, false})
+        for (const Map& m : maps)
+            for (const Way& w : ways)
+                for (const Part& p : parts) {
+                    AffineBlitOptions o;
+                    o.deviceFromSource = m.map;
+                    o.srcX = p.x;
+                    o.srcY = p.y;
+                    o.srcW = p.w;
+                    o.srcH = p.h;
+                    o.clipX = p.clipX;
+                    o.clipY = p.clipY;
+                    o.clipW = p.clipW;
+                    o.clipH = p.clipH;
+                    o.alpha = w.alpha;
+                    o.modR = w.modR;
+                    o.modG = w.modG;
+                    o.modB = w.modB;
+                    o.add = w.add;
+                    o.replace = w.replace;
+                    o.bilinear = w.bilinear;
+                    std::vector<std::uint32_t> fast = under, checked = under;
+                    // The fast one also skips the clear ends of the rows.
+                    affineBlit({fast.data(), DW, DH, DW, hasAlpha},
+                               {src.data(), SW, SH, SW, extents.data()}, o);
+                    o.checkEveryPixel = true;
+                    affineBlit({checked.data(), DW, DH, DW, hasAlpha}, {src.data(), SW, SH, SW},
+                               o);
+                    int differ = 0, first = -1;
+                    for (std::size_t i = 0; i < fast.size(); ++i)
+                        if (fast[i] != checked[i] && differ++ == 0) first = static_cast<int>(i);
+                    EXPECT_EQ(differ, 0)
+                        << m.what << ", " << w.what << ", part " << p.x << "," << p.y << " "
+                        << p.w << "x" << p.h << (hasAlpha ? ", target with alpha" : "")
+                        << "; first at (" << first % DW << ", " << first / DW << ")";
+                    drawn += fast != under;
+                    ++cases;
+                }
+    // Most cases draw something (a part far off the clip draws nothing).
+    EXPECT_GT(drawn, cases * 3 / 4);
 }
 
 }  // namespace

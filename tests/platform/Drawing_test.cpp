@@ -482,5 +482,42 @@ TEST(Drawing, KeptCopiesOfScaledAndTurnedPicturesLookAsDrawnAfresh) {
     EXPECT_EQ(r.copyCacheBytes(), 0u);
 }
 
+// A turned picture swaying by hundredths of a pixel keeps its copy; one moving on is drawn
+// afresh every frame; two alike pictures at two places each keep a copy of their own.
+TEST(Drawing, KeptCopiesOfTurnedPicturesHoldWhileThePictureBarelyMoves) {
+    Engine e(headless(640, 960));
+    Renderer& r = e.renderer();
+    fs::path p = writePng("halves-sway.png", 40, 20);
+    auto left = Image::make(r, p), right = Image::make(r, p);
+    left->x = 100.3;
+    right->x = 300.7;
+    left->y = right->y = 200.2;
+    left->rotation = 4;
+    right->rotation = -3;
+    e.stage().root()->insert(left);
+    e.stage().root()->insert(right);
+    r.setCopyCache(true);
+    r.drawFrame();
+    r.drawFrame();  // both made
+    const auto bytes = r.copyCacheBytes();
+    EXPECT_GT(bytes, 0u);
+    const auto hits = r.copyCacheHits();
+    for (int i = 0; i < 20; ++i) {
+        left->rotation = 4 + 0.001 * (i % 3);
+        left->x = 100.3 + 0.02 * (i % 2);
+        r.drawFrame();
+    }
+    EXPECT_EQ(r.copyCacheHits() - hits, 40) << "both copies drawn every frame";
+    EXPECT_EQ(r.copyCacheBytes(), bytes) << "no copy made again";
+    // On the move by a pixel a frame: no copy is made, and the old one goes.
+    const auto before = r.copyCacheHits();
+    for (int i = 0; i < 10; ++i) {
+        left->x = 101.3 + i;
+        r.drawFrame();
+    }
+    EXPECT_EQ(r.copyCacheHits() - before, 10) << "only the right one's copy drawn";
+    EXPECT_LT(r.copyCacheBytes(), bytes);
+}
+
 }  // namespace
 }  // namespace iq::platform
