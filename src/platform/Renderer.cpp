@@ -733,10 +733,17 @@ bool Renderer::compositeOntoScreen(int x, int y, int w, int h,
                 const std::uint32_t p = src[i];
                 if (p == 0) continue;
                 const std::uint32_t keep = 255 - (p >> 24), d = dst[i];
-                // Darkened as SDL's multiplying blend does, then added and held at white.
+                if (keep == 0) {
+                    // Opaque: nothing of what is there is kept.
+                    dst[i] = (d & 0xFF000000u) | (p & 0x00FFFFFFu);
+                    continue;
+                }
+                // Darkened as SDL's multiplying blend does (rounding down; v / 255 for
+                // v <= 255 * 255 is exactly (v + 1 + (v >> 8)) >> 8), then added and held
+                // at white.
                 auto channel = [&](int shift) {
-                    const std::uint32_t c = (((d >> shift) & 0xFF) * keep) / 255 +
-                                            ((p >> shift) & 0xFF);
+                    const std::uint32_t v = ((d >> shift) & 0xFF) * keep;
+                    const std::uint32_t c = ((v + 1 + (v >> 8)) >> 8) + ((p >> shift) & 0xFF);
                     return std::min<std::uint32_t>(c, 255) << shift;
                 };
                 dst[i] = (d & 0xFF000000u) | channel(16) | channel(8) | channel(0);
