@@ -105,7 +105,8 @@ void drawMasked(Renderer& r, DisplayObject& obj, const Affine& parentTransform,
     const double halfW = m.width() / 2.0, halfH = m.height() / 2.0;
     auto maskX = [&](double lx) { return (lx - obj.maskX) / obj.maskScaleX + halfW; };
     auto maskY = [&](double ly) { return (ly - obj.maskY) / obj.maskScaleY + halfH; };
-    auto scale = [](std::uint32_t p, std::uint32_t level) {
+    auto scale = [](std::uint32_t p, std::uint32_t level) -> std::uint32_t {
+        if (level == 0) return 0;
         auto scaled = [level](std::uint32_t c) { return (c * level + 127) / 255; };
         return scaled(p >> 24) << 24 | scaled((p >> 16) & 0xFF) << 16 |
                scaled((p >> 8) & 0xFF) << 8 | scaled(p & 0xFF);
