@@ -98,30 +98,65 @@ void drawMasked(Renderer& r, DisplayObject& obj, const Affine& parentTransform,
     if (px.empty()) return;
 
     // Drawn onto a transparent layer, the pixels hold colour already multiplied by alpha
-    // (additive drawing adds colour and leaves alpha). The layer goes onto the screen the
-    // same way: the screen is darkened by the layer's alpha, then its colour is added.
+    // (additive drawing adds colour and leaves alpha). The mask scales colour and alpha alike;
+    // the layer then goes onto the screen the same way: the screen is darkened by the layer's
+    // alpha, then its colour is added.
     const Affine inv = t.inverse();
-    darken.assign(px.size(), 0xFFFFFFFFu);
+    const double halfW = m.width() / 2.0, halfH = m.height() / 2.0;
+    auto maskX = [&](double lx) { return (lx - obj.maskX) / obj.maskScaleX + halfW; };
+    auto maskY = [&](double ly) { return (ly - obj.maskY) / obj.maskScaleY + halfH; };
+    auto scale = [](std::uint32_t p, std::uint32_t level) -> std::uint32_t {
+        if (level == 0) return 0;
+        auto scaled = [level](std::uint32_t c) { return (c * level + 127) / 255; };
+        return scaled(p >> 24) << 24 | scaled((p >> 16) & 0xFF) << 16 |
+               scaled((p >> 8) & 0xFF) << 8 | scaled(p & 0xFF);
+    };
     bool any = false;
-    for (int j = 0; j < h; ++j) {
+    if (inv.b == 0 && inv.c == 0) {
+        // Neither turned nor slanted: a column of the layer meets one column of the mask
+        // picture and a row one row, found once each (the same sums as point by point).
+        static std::vector<int> columns;
+        columns.resize(static_cast<std::size_t>(w));
         for (int i = 0; i < w; ++i) {
-            const std::size_t k = static_cast<std::size_t>(j) * w + i;
-            const std::uint32_t p = px[k];
-            if (p == 0) continue;
-            Point l = inv.apply(x0 + i + 0.5, y0 + j + 0.5);
-            const std::uint32_t level =
-                m.at((l.x - obj.maskX) / obj.maskScaleX + m.width() / 2.0,
-                     (l.y - obj.maskY) / obj.maskScaleY + m.height() / 2.0);
-            auto scaled = [level](std::uint32_t c) { return (c * level + 127) / 255; };
-            const std::uint32_t a = scaled(p >> 24), rr = scaled((p >> 16) & 0xFF),
-                                gg = scaled((p >> 8) & 0xFF), bb = scaled(p & 0xFF);
-            const std::uint32_t keep = 255 - a;
-            darken[k] = 0xFF000000u | (keep << 16) | (keep << 8) | keep;
-            px[k] = 0xFF000000u | (rr << 16) | (gg << 8) | bb;
-            any = any || a > 0 || rr > 0 || gg > 0 || bb > 0;
+            const double mx = maskX(inv.apply(x0 + i + 0.5, y0 + 0.5).x);
+            columns[static_cast<std::size_t>(i)] =
+                mx >= 0 && mx < m.width() ? static_cast<int>(mx) : -1;
+        }
+        for (int j = 0; j < h; ++j) {
+            std::uint32_t* row = px.data() + static_cast<std::size_t>(j) * w;
+            const double my = maskY(inv.apply(x0 + 0.5, y0 + j + 0.5).y);
+            const std::uint8_t* levels =
+                my >= 0 && my < m.height() ? m.row(static_cast<int>(my)) : nullptr;
+            for (int i = 0; i < w; ++i) {
+                const std::uint32_t p = row[i];
+                if (p == 0) continue;
+                const int col = columns[static_cast<std::size_t>(i)];
+                const std::uint32_t level = levels && col >= 0 ? levels[col] : 0;
+                if (level != 255) row[i] = scale(p, level);
+                any = any || row[i] != 0;
+            }
+        }
+    } else {
+        for (int j = 0; j < h; ++j) {
+            std::uint32_t* row = px.data() + static_cast<std::size_t>(j) * w;
+            for (int i = 0; i < w; ++i) {
+                const std::uint32_t p = row[i];
+                if (p == 0) continue;
+                const Point l = inv.apply(x0 + i + 0.5, y0 + j + 0.5);
+                const std::uint32_t level = m.at(maskX(l.x), maskY(l.y));
+                if (level != 255) row[i] = scale(p, level);
+                any = any || row[i] != 0;
+            }
         }
     }
     if (!any) return;
+    if (r.compositeOntoScreen(x0, y0, w, h, px)) return;
+    darken.resize(px.size());
+    for (std::size_t k = 0; k < px.size(); ++k) {
+        const std::uint32_t keep = 255 - (px[k] >> 24);
+        darken[k] = 0xFF000000u | (keep << 16) | (keep << 8) | keep;
+        px[k] |= 0xFF000000u;
+    }
     r.drawPixels(x0, y0, w, h, darken, Renderer::PixelOp::Multiply);
     r.drawPixels(x0, y0, w, h, px, Renderer::PixelOp::Add);
 }

@@ -27,6 +27,10 @@ public:
     // Brightness at a point of the mask picture, in its pixels from its top left corner;
     // 0 outside the picture.
     std::uint8_t at(double mx, double my) const;
+    // The brightness values of row y (0 <= y < height()), left to right.
+    const std::uint8_t* row(int y) const {
+        return levels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    }
     // A number no other mask of the run has had (a freed mask's address may return).
     std::uint64_t serial() const { return serial_; }
 

@@ -698,6 +698,62 @@ void Renderer::drawPixels(int x, int y, int w, int h, const std::vector<std::uin
     giveBack(t);
 }
 
+SDL_Surface* Renderer::directScreen() const {
+    if (!software_ || !layers_.empty() || lookingOver_) return nullptr;
+    SDL_Surface* screen = window_ ? SDL_GetWindowSurface(window_) : surface_;
+    if (!screen || screen->format->BytesPerPixel != 4 || screen->format->Rmask != 0x00FF0000u ||
+        screen->format->Gmask != 0x0000FF00u || screen->format->Bmask != 0x000000FFu)
+        return nullptr;
+    return screen;
+}
+
+bool Renderer::compositeOntoScreen(int x, int y, int w, int h,
+                                   const std::vector<std::uint32_t>& argb) {
+    if (!directMasks_ || w <= 0 || h <= 0 || argb.size() < static_cast<std::size_t>(w) * h)
+        return false;
+    SDL_Surface* screen = directScreen();
+    if (!screen) return false;
+    // What SDL still holds queued goes onto the screen first.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+    // Only the part on the screen (and inside its clip) is touched.
+    SDL_Rect clip{0, 0, screen->w, screen->h};
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const int vx = viewport.x, vy = viewport.y;
+    SDL_Rect want{x + vx, y + vy, w, h}, area;
+    if (SDL_IntersectRect(&want, &clip, &area)) {
+        const int pitch = screen->pitch / 4;
+        auto* pixels = static_cast<std::uint32_t*>(screen->pixels);
+        for (int sy = area.y; sy < area.y + area.h; ++sy) {
+            const std::uint32_t* src =
+                argb.data() + static_cast<std::size_t>(sy - want.y) * w + (area.x - want.x);
+            std::uint32_t* dst = pixels + static_cast<std::size_t>(sy) * pitch + area.x;
+            for (int i = 0; i < area.w; ++i) {
+                const std::uint32_t p = src[i];
+                if (p == 0) continue;
+                const std::uint32_t keep = 255 - (p >> 24), d = dst[i];
+                if (keep == 0) {
+                    // Opaque: nothing of what is there is kept.
+                    dst[i] = (d & 0xFF000000u) | (p & 0x00FFFFFFu);
+                    continue;
+                }
+                // Darkened as SDL's multiplying blend does (rounding down; v / 255 for
+                // v <= 255 * 255 is exactly (v + 1 + (v >> 8)) >> 8), then added and held
+                // at white.
+                auto channel = [&](int shift) {
+                    const std::uint32_t v = ((d >> shift) & 0xFF) * keep;
+                    const std::uint32_t c = ((v + 1 + (v >> 8)) >> 8) + ((p >> shift) & 0xFF);
+                    return std::min<std::uint32_t>(c, 255) << shift;
+                };
+                dst[i] = (d & 0xFF000000u) | channel(16) | channel(8) | channel(0);
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    return true;
+}
+
 // --- the copy cache ------------------------------------------------------------------------
 
 void Renderer::setCopyCache(bool on) {

@@ -157,6 +157,14 @@ public:
     enum class PixelOp { Blend, Multiply, Add };
     void drawPixels(int x, int y, int w, int h, const std::vector<std::uint32_t>& argb,
                     PixelOp op = PixelOp::Blend);
+    // Puts a masked layer's pixels (colour already multiplied by alpha) straight onto the
+    // screen in one pass: what is there is darkened by each pixel's alpha, then its colour
+    // is added, the same as drawPixels with Multiply and then Add. Only with the software
+    // renderer and no layer open (and while direct masks are on); false when it cannot, and
+    // the caller draws them through drawPixels.
+    bool compositeOntoScreen(int x, int y, int w, int h, const std::vector<std::uint32_t>& argb);
+    // On by default; off draws masks through the general path (for tests).
+    void setDirectMasks(bool on) { directMasks_ = on; }
 
     // A handle that empties when the renderer goes, for objects that measure themselves
     // again when they change.
@@ -198,6 +206,9 @@ private:
     const Source* sourcePixels(const Texture& tex);
     bool drawTurnedCopy(const Texture& tex, const Source& pixels,
                         const AffineBlitOptions& o, BlendMode mode);
+    // The screen's pixels when drawing may go straight into them (software rendering, no
+    // layer open, 32-bit RGB); null otherwise.
+    SDL_Surface* directScreen() const;
     bool savePng(const std::filesystem::path& png);
     TexturePtr adopt(SDL_Texture* t, int w, int h);
 
@@ -268,6 +279,7 @@ private:
         int ix = 0, iy = 0;  // the whole pixels of the map's offset
     };
     bool copyCacheOn_ = false;
+    bool directMasks_ = true;
     std::map<CopyKey, CopyEntry> copies_;
     std::multimap<TurnKey, TurnedCopy> turned_;
     std::size_t copyBytes_ = 0;
