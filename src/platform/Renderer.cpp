@@ -904,11 +904,9 @@ const Renderer::Source* Renderer::sourcePixels(const Texture& tex) {
 bool Renderer::blitTurned(const Texture& tex, const SDL_Rect* src, const Affine& t,
                           const Rect& dst, std::uint8_t alpha, BlendMode mode,
                           const Color& tint) {
-    if (!software_ || !layers_.empty() || dst.w <= 0 || dst.h <= 0) return false;
-    SDL_Surface* screen = window_ ? SDL_GetWindowSurface(window_) : surface_;
-    if (!screen || screen->format->BytesPerPixel != 4 || screen->format->Rmask != 0x00FF0000u ||
-        screen->format->Gmask != 0x0000FF00u || screen->format->Bmask != 0x000000FFu)
-        return false;
+    if (dst.w <= 0 || dst.h <= 0) return false;
+    SDL_Surface* screen = directScreen();
+    if (!screen) return false;
     const Source* pixels = sourcePixels(tex);
     if (!pixels) return false;
     const SDL_Rect whole{0, 0, tex.width(), tex.height()};
